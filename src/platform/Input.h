@@ -1,0 +1,93 @@
+#pragma once
+// Touch input. Positions are screen pixels with the origin at the bottom-left
+// corner and y pointing up. The primary pointer (mouse button 0) mirrors touch 0.
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace rs {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;  // movement since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+/// A raw pointer event as a platform or a script delivers it.
+struct PointerEvent {
+  enum class Kind { Down, Move, Up, Cancel } kind;
+  int fingerId = 0;
+  Vector2 position;
+};
+
+/// Where input comes from: the window's events or a script.
+class InputSource {
+ public:
+  virtual ~InputSource() = default;
+  /// Appends the events that arrived since the last frame.
+  virtual void Poll(std::vector<PointerEvent>& out) = 0;
+};
+
+/// Input for headless runs and tests: queue events, they arrive at the next frame.
+class ScriptedInput : public InputSource {
+ public:
+  void Poll(std::vector<PointerEvent>& out) override;
+  /// Finger goes down (and stays down) at a screen position.
+  void Down(Vector2 position, int fingerId = 0) { queue_.push_back({PointerEvent::Kind::Down, fingerId, position}); }
+  /// Held finger moves to a position.
+  void Move(Vector2 position, int fingerId = 0) { queue_.push_back({PointerEvent::Kind::Move, fingerId, position}); }
+  /// Finger lifts.
+  void Up(int fingerId = 0) { queue_.push_back({PointerEvent::Kind::Up, fingerId, {}}); }
+  bool empty() const { return queue_.empty(); }
+
+ private:
+  std::vector<PointerEvent> queue_;
+};
+
+/// This frame's input, built by the frame loop from the source's events.
+class InputState {
+ public:
+  /// Applies the events of a new frame: touches that ended last frame go, new phases come.
+  void BeginFrame(const std::vector<PointerEvent>& events);
+  const std::vector<Touch>& touches() const { return touches_; }
+  bool buttonDown() const { return buttonDown_; }
+  bool buttonHeld() const { return buttonHeld_; }
+  bool buttonUp() const { return buttonUp_; }
+  Vector2 pointerPosition() const { return pointer_; }
+  void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+
+ private:
+  Touch* FindTouch(int fingerId);
+  std::vector<Touch> touches_;
+  bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
+  Vector2 pointer_;
+  int width_ = 1080, height_ = 1920;
+};
+
+/// Static access to the current world's input.
+class Input {
+ public:
+  static int touchCount();
+  /// Touch by index (0 .. touchCount-1); a default touch when out of range.
+  static Touch GetTouch(int index);
+  /// Primary pointer pressed this frame / held / released this frame (button 0 only).
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+  /// Primary pointer position in screen pixels (z is 0).
+  static Vector3 mousePosition();
+};
+
+/// Screen size in pixels.
+class Screen {
+ public:
+  static int width();
+  static int height();
+};
+
+}  // namespace rs
