@@ -1,1 +1,199 @@
-int main() { return 0; }
+// runshot-prefs: looks into and edits the game's save file.
+//   runshot-prefs [--data-dir DIR] dump
+//   runshot-prefs [--data-dir DIR] get KEY
+//   runshot-prefs [--data-dir DIR] set KEY VALUE --int|--float|--string
+//   runshot-prefs [--data-dir DIR] delete KEY
+// Exit status: 0 done, 1 key absent or the save cannot be used, 2 bad usage or value.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/MemoryStore.h"
+#include "platform/Paths.h"
+#include "platform/Store.h"
+#include "platform/StoreFactory.h"
+
+using namespace rs;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: runshot-prefs [--data-dir DIR] COMMAND\n"
+    "commands:\n"
+    "  dump                                    print every key as one JSON object\n"
+    "  get KEY                                 print the value of KEY\n"
+    "  set KEY VALUE --int|--float|--string    store VALUE under KEY with that type\n"
+    "  delete KEY                              remove KEY\n"
+    "DIR defaults to the game's data directory; the save is DIR/save.db.\n";
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "runshot-prefs: %s\n%s", problem.c_str(), kUsage);
+  return 2;
+}
+
+int Fail(const std::string& problem, int status = 1) {
+  std::fprintf(stderr, "runshot-prefs: %s\n", problem.c_str());
+  return status;
+}
+
+// Shortest text that reads back as the same float; "3.0" rather than "3" so it
+// still reads as a float.
+std::string FormatFloat(float value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  std::string text(buf, ec == std::errc() ? end : buf);
+  if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
+  return text;
+}
+
+std::string JsonString(const std::string& s) {
+  return nlohmann::json(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The value as JSON (dump) or as plain text (get).
+std::string Format(const StoreValue& value, bool json) {
+  if (const int32_t* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+  if (const float* f = std::get_if<float>(&value)) return json && !std::isfinite(*f) ? "null" : FormatFloat(*f);
+  const std::string& s = std::get<std::string>(value);
+  return json ? JsonString(s) : s;
+}
+
+std::optional<StoreValue> ParseValue(ValueType type, const std::string& text, std::string& problem) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (type == ValueType::String) return StoreValue(text);
+  if (type == ValueType::Int) {
+    int32_t i = 0;
+    auto [end, ec] = std::from_chars(first, last, i);
+    if (ec == std::errc::result_out_of_range) problem = "\"" + text + "\" is outside the 32-bit integer range";
+    else if (ec != std::errc() || end != last || text.empty()) problem = "\"" + text + "\" is not an integer";
+    else return StoreValue(i);
+    return std::nullopt;
+  }
+  float f = 0;
+  auto [end, ec] = std::from_chars(first, last, f);
+  if (ec == std::errc::result_out_of_range) problem = "\"" + text + "\" is outside the float range";
+  else if (ec != std::errc() || end != last || text.empty()) problem = "\"" + text + "\" is not a number";
+  else if (!std::isfinite(f)) problem = "\"" + text + "\" is not a finite number";
+  else return StoreValue(f);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string dataDir;
+  std::optional<ValueType> type;
+  bool options = true;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (!options || arg.size() < 2 || arg.substr(0, 2) != "--") {
+      words.emplace_back(arg);
+      continue;
+    }
+    std::optional<ValueType> flagType;
+    if (arg == "--") {
+      options = false;
+    } else if (arg == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (arg == "--data-dir") {
+      if (i + 1 >= argc) return Usage("--data-dir needs a directory");
+      dataDir = argv[++i];
+      if (dataDir.empty()) return Usage("--data-dir needs a directory");
+    } else if (arg.starts_with("--data-dir=")) {
+      dataDir = arg.substr(11);
+      if (dataDir.empty()) return Usage("--data-dir needs a directory");
+    } else if (arg == "--int") {
+      flagType = ValueType::Int;
+    } else if (arg == "--float") {
+      flagType = ValueType::Float;
+    } else if (arg == "--string") {
+      flagType = ValueType::String;
+    } else {
+      return Usage("unknown option " + std::string(arg));
+    }
+    if (flagType) {
+      if (type) return Usage("give exactly one of --int, --float, --string");
+      type = flagType;
+    }
+  }
+
+  if (words.empty()) return Usage("no command given");
+  const std::string& command = words[0];
+  const size_t wanted = command == "dump" ? 1 : command == "set" ? 3 : command == "get" || command == "delete" ? 2 : 0;
+  if (wanted == 0) return Usage("unknown command \"" + command + "\"");
+  if (words.size() != wanted) return Usage("wrong number of arguments for " + command);
+  if (command == "set" && !type) return Usage("set needs one of --int, --float, --string");
+  if (command != "set" && type) return Usage("a type flag only goes with set");
+
+  std::optional<StoreValue> newValue;
+  if (command == "set") {
+    std::string problem;
+    newValue = ParseValue(*type, words[2], problem);
+    if (!newValue) return Fail(problem, 2);
+  }
+
+  if (dataDir.empty()) dataDir = Paths::DataDir();
+  const std::string path = dataDir + "/" + kSaveFileName;
+  std::error_code ec;
+  const bool exists = std::filesystem::exists(path, ec);
+  std::unique_ptr<KeyValueStore> store;
+  if (!exists && command != "set") {
+    // Looking must not create a save: an absent file reads as an empty one.
+    store = std::make_unique<MemoryStore>();
+  } else {
+    if (!exists) std::filesystem::create_directories(dataDir, ec);
+    std::string error;
+    store = OpenSqliteStore(path, &error);  // the error is already logged to stderr
+    if (!store->IsPersistent()) return 1;
+  }
+
+  if (command == "dump") {
+    const std::vector<std::string> keys = store->Keys();
+    if (keys.empty()) {
+      std::puts("{}");
+      return 0;
+    }
+    std::string out = "{\n";
+    for (size_t i = 0; i < keys.size(); ++i) {
+      out += "  " + JsonString(keys[i]) + ": " + Format(*store->GetEntry(keys[i]), true);
+      out += i + 1 < keys.size() ? ",\n" : "\n";
+    }
+    out += "}\n";
+    std::fputs(out.c_str(), stdout);
+    return 0;
+  }
+
+  const std::string& key = words[1];
+  if (command == "get") {
+    const std::optional<StoreValue> value = store->GetEntry(key);
+    if (!value) return Fail("no key \"" + key + "\" in " + path);
+    const std::string text = Format(*value, false);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+  }
+
+  if (command == "delete") {
+    if (!store->DeleteKey(key)) return Fail("no key \"" + key + "\" in " + path);
+  } else if (const int32_t* i = std::get_if<int32_t>(&*newValue)) {
+    store->SetInt(key, *i);
+  } else if (const float* f = std::get_if<float>(&*newValue)) {
+    store->SetFloat(key, *f);
+  } else {
+    store->SetString(key, std::get<std::string>(*newValue));
+  }
+  if (!store->Commit()) return Fail("cannot write " + path);
+  return 0;
+}

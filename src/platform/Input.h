@@ -64,6 +64,7 @@ class InputState {
  private:
   Touch* FindTouch(int fingerId);
   std::vector<Touch> touches_;
+  std::vector<PointerEvent> pending_, deferred_;
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
   Vector2 pointer_;
   int width_ = 1080, height_ = 1920;

@@ -163,7 +163,7 @@ class World {
   size_t updateHoles_ = 0;
   std::vector<Ref<Component>> startQueue_;
   std::vector<PendingDestroy> pendingDestroys_;
-  std::vector<std::pair<int, std::function<void()>>> frameBeginHooks_;
+  std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> frameBeginHooks_;
   int nextHookToken_ = 1;
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<PointerEvent> eventScratch_;
