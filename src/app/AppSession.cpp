@@ -1,0 +1,88 @@
+#include "app/AppSession.h"
+
+#include <charconv>
+
+#include "platform/Log.h"
+#include "platform/Paths.h"
+#include "platform/Prefs.h"
+#include "platform/Services.h"
+#include "platform/StoreFactory.h"
+#include "platform/backends/local/LocalAnalytics.h"
+
+namespace rs {
+namespace {
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& o, bool& known, std::string& error) {
+  const std::string& flag = args[i];
+  known = true;
+  auto value = [&](std::string& out) {
+    if (i + 1 >= args.size()) {
+      error = flag + " needs a value";
+      return false;
+    }
+    out = args[++i];
+    return true;
+  };
+  std::string v;
+  if (flag == "--data-dir") return value(o.dataDir);
+  if (flag == "--scene") return value(o.scene);
+  if (flag == "--remote") {
+    if (!value(v)) return false;
+    if (v.find('=') == std::string::npos || v.front() == '=') {
+      error = "--remote needs key=value, got '" + v + "'";
+      return false;
+    }
+    o.remote.push_back(v);
+    return true;
+  }
+  if (flag == "--seed") {
+    if (!value(v)) return false;
+    if (!ParseNumber(v, o.seed)) { error = "--seed needs a whole number, got '" + v + "'"; return false; }
+    return true;
+  }
+  if (flag == "--frames") {
+    if (!value(v)) return false;
+    if (!ParseNumber(v, o.frames) || o.frames < 0) { error = "--frames needs a count >= 0, got '" + v + "'"; return false; }
+    return true;
+  }
+  if (flag == "--size") {
+    if (!value(v)) return false;
+    size_t x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) || w <= 0 ||
+        h <= 0 || w > 16384 || h > 16384) {
+      error = "--size needs WxH in pixels, got '" + v + "'";
+      return false;
+    }
+    o.width = w;
+    o.height = h;
+    return true;
+  }
+  known = false;
+  return true;
+}
+
+AppSession::AppSession(const AppOptions& options) {
+  if (!options.dataDir.empty()) Paths::SetDataDir(options.dataDir);
+  Log::SetFile(Paths::InData("runshot.log"));
+  std::string error;
+  store_ = OpenSqliteStore(Paths::InData(kSaveFileName), &error);
+  Prefs::SetStore(store_.get());
+  LocalServiceSet local = Services::InstallLocal(Paths::DataDir());
+  local.analytics.ApplyRemoteOverrides(options.remote);
+}
+
+AppSession::~AppSession() {
+  Prefs::Commit();
+  Services::Reset();
+  Prefs::SetStore(nullptr);
+  Log::SetFile("");
+}
+
+}  // namespace rs

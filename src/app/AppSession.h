@@ -1,0 +1,40 @@
+#pragma once
+// What every Runshot program sets up before its first frame: the data directory,
+// the log file, the save file, the outside services and the remote values.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Store.h"
+
+namespace rs {
+
+struct AppOptions {
+  std::string dataDir;                  // --data-dir (empty: the default data directory)
+  uint64_t seed = 1;                    // --seed
+  std::vector<std::string> remote;      // --remote key=value, in order
+  std::string scene = "Game";           // --scene
+  int frames = 600;                     // --frames
+  int width = 1080, height = 1920;      // --size WxH (screen pixels)
+};
+
+/// Parses the flag at args[i] (and its value); advances i past what it used.
+/// Returns false with `error` set for a bad value; `known` says whether the flag was one of these.
+bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& options, bool& known,
+                  std::string& error);
+
+class AppSession {
+ public:
+  explicit AppSession(const AppOptions& options);
+  ~AppSession();
+  AppSession(const AppSession&) = delete;
+  AppSession& operator=(const AppSession&) = delete;
+
+  KeyValueStore& store() { return *store_; }
+
+ private:
+  std::unique_ptr<KeyValueStore> store_;
+};
+
+}  // namespace rs
