@@ -8,6 +8,9 @@ namespace rs {
 
 Transform& Component::transform() const { return owner_->transform(); }
 
+void Component::Update() { noUpdate_ = true; }
+void Component::LateUpdate() { noLateUpdate_ = true; }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || destroying_) return;
   enabled_ = enabled;

@@ -43,8 +43,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A component that does not override Update or LateUpdate is taken off that
+  // loop after its first call; never call these base versions from an override.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -63,7 +65,10 @@ class Component : public Object {
   bool live_ = false;         // OnEnable called, OnDisable not yet
   bool destroying_ = false;
   bool startQueued_ = false;
+  bool noUpdate_ = false;      // the base Update ran: nothing to do each frame
+  bool noLateUpdate_ = false;
   int updateSlot_ = -1;       // index in the world's update list, -1 when not listed
+  int lateUpdateSlot_ = -1;
 };
 
 }  // namespace rs

@@ -12,11 +12,13 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-  // Applied z first, then x, then y: q = qy * qx * qz.
-  Quaternion qx = AngleAxis(xDeg, Vector3::right());
-  Quaternion qy = AngleAxis(yDeg, Vector3::up());
-  Quaternion qz = AngleAxis(zDeg, Vector3::forward());
-  return (qy * qx * qz).Normalized();
+  // Applied z first, then x, then y: q = qy * qx * qz, multiplied out.
+  float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f, hz = zDeg * Mathf::Deg2Rad * 0.5f;
+  float sx = std::sin(hx), cx = std::cos(hx);
+  float sy = std::sin(hy), cy = std::cos(hy);
+  float sz = std::sin(hz), cz = std::cos(hz);
+  return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+          cy * cx * cz + sy * sx * sz};
 }
 
 Quaternion Quaternion::Normalized() const {

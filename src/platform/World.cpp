@@ -176,7 +176,7 @@ void World::EnableComponent(Component& c) {
   c.live_ = true;
   c.OnEnable();
   if (!c.live_) return;  // disabled itself
-  AddToUpdateList(c);
+  AddToUpdateLists(c);
   if (!c.started_ && !c.startQueued_) {
     c.startQueued_ = true;
     startQueue_.emplace_back(&c);
@@ -186,21 +186,43 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  RemoveFromUpdateList(c);
+  RemoveFromUpdateLists(c);
   c.OnDisable();
 }
 
-void World::AddToUpdateList(Component& c) {
-  if (c.updateSlot_ >= 0) return;
-  c.updateSlot_ = static_cast<int>(updateList_.size());
-  updateList_.push_back(&c);
+void World::AddToUpdateLists(Component& c) {
+  if (!c.noUpdate_ && c.updateSlot_ < 0) {
+    c.updateSlot_ = static_cast<int>(updates_.items.size());
+    updates_.items.push_back(&c);
+  }
+  if (!c.noLateUpdate_ && c.lateUpdateSlot_ < 0) {
+    c.lateUpdateSlot_ = static_cast<int>(lateUpdates_.items.size());
+    lateUpdates_.items.push_back(&c);
+  }
 }
 
-void World::RemoveFromUpdateList(Component& c) {
-  if (c.updateSlot_ < 0) return;
-  updateList_[c.updateSlot_] = nullptr;  // compacted after the update loops
-  c.updateSlot_ = -1;
-  ++updateHoles_;
+void World::RemoveFrom(UpdateList& list, int& slot) {
+  if (slot < 0) return;
+  list.items[slot] = nullptr;  // compacted after the update loop
+  slot = -1;
+  ++list.holes;
+}
+
+void World::RemoveFromUpdateLists(Component& c) {
+  RemoveFrom(updates_, c.updateSlot_);
+  RemoveFrom(lateUpdates_, c.lateUpdateSlot_);
+}
+
+void World::Compact(UpdateList& list, bool late) {
+  if (list.holes <= 32 || list.holes * 4 <= list.items.size()) return;
+  size_t w = 0;
+  for (Component* c : list.items) {
+    if (!c) continue;
+    (late ? c->lateUpdateSlot_ : c->updateSlot_) = static_cast<int>(w);
+    list.items[w++] = c;
+  }
+  list.items.resize(w);
+  list.holes = 0;
 }
 
 void World::RefreshActive(GameObject& go, bool parentActive) {
@@ -315,24 +337,20 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  const size_t n = updateList_.size();  // enabled during this loop: first update next frame
+  UpdateList& list = late ? lateUpdates_ : updates_;
+  const size_t n = list.items.size();  // enabled during this loop: first update next frame
   for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
+    Component* c = list.items[i];
     if (!c || !c->started_) continue;
-    if (late) c->LateUpdate();
-    else c->Update();
-  }
-  if (updateHoles_ > 32 && updateHoles_ * 4 > updateList_.size()) {
-    size_t w = 0;
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-      Component* c = updateList_[i];
-      if (!c) continue;
-      c->updateSlot_ = static_cast<int>(w);
-      updateList_[w++] = c;
+    if (late) {
+      c->LateUpdate();
+      if (c->noLateUpdate_) RemoveFrom(list, c->lateUpdateSlot_);
+    } else {
+      c->Update();
+      if (c->noUpdate_) RemoveFrom(list, c->updateSlot_);
     }
-    updateList_.resize(w);
-    updateHoles_ = 0;
   }
+  Compact(list, late);
 }
 
 void World::RunDeferredDestroys() {

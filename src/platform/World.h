@@ -139,8 +139,14 @@ class World {
   void WakeComponent(Component& c);
   void EnableComponent(Component& c);
   void DisableComponent(Component& c);
-  void AddToUpdateList(Component& c);
-  void RemoveFromUpdateList(Component& c);
+  struct UpdateList {
+    std::vector<Component*> items;  // in enable order; nullptr holes until compacted
+    size_t holes = 0;
+  };
+  void AddToUpdateLists(Component& c);
+  void RemoveFromUpdateLists(Component& c);
+  static void RemoveFrom(UpdateList& list, int& slot);
+  static void Compact(UpdateList& list, bool late);
   void DestroyObjectNow(GameObject& go);
   void DestroyComponentNow(Component& c);
   void FinalizeDestroy(GameObject& go);
@@ -159,8 +165,8 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // owner; order not meaningful
   std::vector<GameObject*> roots_;                    // hierarchy order
-  std::vector<Component*> updateList_;                // enabled components, in enable order
-  size_t updateHoles_ = 0;
+  UpdateList updates_;       // enabled components that have an Update
+  UpdateList lateUpdates_;   // enabled components that have a LateUpdate
   std::vector<Ref<Component>> startQueue_;
   std::vector<PendingDestroy> pendingDestroys_;
   std::vector<std::pair<int, std::shared_ptr<std::function<void()>>>> frameBeginHooks_;

@@ -40,6 +40,13 @@ class Special : public Friendly {};
 
 class Manager : public MonoSingleton<Manager> {};
 
+// Only a late step: it must keep getting it after the update loop dropped it.
+class LateOnly : public Component {
+ public:
+  int lates = 0;
+  void LateUpdate() override { ++lates; }
+};
+
 // Keeps the first instance across scene loads, as the game's surviving services do.
 class Survivor : public Component {
  public:
@@ -78,6 +85,16 @@ TEST_F(SceneGraph, LifecycleHooksComeInOrder) {
   EXPECT_TRUE(events.empty()) << "destroy waits for the end of the frame";
   tw.Frames(1);
   EXPECT_EQ(events, (std::vector<std::string>{"p:Update", "p:LateUpdate", "p:OnDisable", "p:OnDestroy"}));
+}
+
+TEST_F(SceneGraph, ComponentsWithoutAStepLeaveOnlyThatLoop) {
+  auto* late = tw.Spawn<LateOnly>("late");
+  tw.Frames(3);
+  late->SetEnabled(false);
+  tw.Frames(1);
+  late->SetEnabled(true);
+  tw.Frames(2);
+  EXPECT_EQ(late->lates, 5);
 }
 
 TEST_F(SceneGraph, InactiveObjectWakesOnFirstActivation) {
