@@ -47,7 +47,7 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
     return;
   }
   showing = true;
-  Log::Info("ads: showing interstitial " + placement);
+  Log::Info("ads: showing interstitial" + (placement.empty() ? std::string() : " " + placement));
   reports.Post(0.0, [this] {
     OnInterstitialShown.Raise();
     OnImpressionDataReady.Raise(Impression("interstitial"));
@@ -78,13 +78,14 @@ void LocalAds::ShowRewardedVideo(const std::string& placement) {
   Log::Info("ads: showing rewarded video " + name);
   reports.Post(0.0, [this] { OnImpressionDataReady.Raise(Impression("rewarded_video")); });
   reports.Post(showDuration, [this, name, outcome] {
-    showing = false;
     if (outcome == AdOutcome::Finish) {
       Log::Info("ads: rewarded video " + name + " watched, reward granted");
-      OnRewardReceived.Raise(name);
+      OnRewardReceived.Raise(name);  // the video is still on screen here
+      showing = false;
       OnRewardedResult.Raise(RewardedResult::Finished);
     } else {
       Log::Info("ads: rewarded video " + name + " closed before the reward");
+      showing = false;
       OnRewardedResult.Raise(RewardedResult::Skipped);
     }
     OnRewardedClosed.Raise();

@@ -31,8 +31,14 @@ void LocalCrashBackend::CheckDependencies(std::function<void(DependencyStatus)> 
     if (forced) {
       status = *forced;
     } else {
+      // The local backend needs nothing but the directory it writes to.
       std::error_code ec;
-      if (!std::filesystem::is_directory(dataDir, ec)) status = ec ? DependencyStatus::Failed : DependencyStatus::Missing;
+      const std::filesystem::file_status st = std::filesystem::status(dataDir, ec);
+      if (st.type() == std::filesystem::file_type::not_found || (!ec && !std::filesystem::is_directory(st))) {
+        status = DependencyStatus::Missing;
+      } else if (ec) {
+        status = DependencyStatus::Failed;
+      }
     }
     {
       std::lock_guard<std::mutex> lock(resultMutex);
