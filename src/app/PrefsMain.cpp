@@ -154,9 +154,11 @@ int main(int argc, char** argv) {
     store = std::make_unique<MemoryStore>();
   } else {
     if (!exists) std::filesystem::create_directories(dataDir, ec);
+    // A damaged save is set aside (and a new one started) as the game would; the
+    // command is not run on the new save, so nothing reads as if the old one was empty.
     std::string error;
     store = OpenSqliteStore(path, &error);  // the error is already logged to stderr
-    if (!store->IsPersistent()) return 1;
+    if (!error.empty()) return 1;
   }
 
   if (command == "dump") {

@@ -110,6 +110,15 @@ TEST_F(PrefsProgram, LookingAtAnEmptyDirectoryCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir.In(kSaveFileName)));
 }
 
+TEST_F(PrefsProgram, DamagedSaveIsReportedNotShownAsEmpty) {
+  std::ofstream(dir.In(kSaveFileName)) << "not a save file\n";
+  const ProgramRun dump = RunPrefs({"dump"});
+  EXPECT_EQ(dump.status, 1);
+  EXPECT_EQ(dump.out, "");
+  EXPECT_NE(dump.err.find("damaged"), std::string::npos) << dump.err;
+  EXPECT_EQ(RunPrefs({"dump"}).out, "{}\n");  // the next look sees the new, empty save
+}
+
 TEST_F(PrefsProgram, BadUsageAndBadValuesAreRejected) {
   const struct {
     std::vector<std::string> args;

@@ -21,6 +21,8 @@ struct StoreKind {
   bool persistent;
 };
 
+void PrintTo(const StoreKind& kind, std::ostream* os) { *os << kind.name; }
+
 class StoreContract : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override { Reopen(); }

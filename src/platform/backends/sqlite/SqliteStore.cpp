@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kCreateSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+    " type TEXT NOT NULL,"
     " value"
     ") WITHOUT ROWID";
 
@@ -236,8 +236,7 @@ bool SqliteStore::Prepare(std::string& why) {
       {&commit_, "COMMIT"},
       {&rollback_, "ROLLBACK"},
       {&upsert_,
-       "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-       " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+       "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"},
       {&delete_, "DELETE FROM prefs WHERE key = ?1"},
       {&deleteAll_, "DELETE FROM prefs"},
   };
@@ -307,7 +306,7 @@ bool SqliteStore::Step(sqlite3_stmt* stmt) {
 
 bool SqliteStore::Commit() {
   if (!HasPendingWrites()) return true;
-  if (false) {
+  if (!Step(begin_)) {
     ReportCommitFailure();
     return false;
   }
@@ -334,7 +333,7 @@ bool SqliteStore::Commit() {
     }
     ok = Step(upsert_);
   }
-  
+  if (ok) ok = Step(commit_);
   if (!ok) {
     // Keep memory as it is and everything pending: the next commit writes it all again.
     ReportCommitFailure();

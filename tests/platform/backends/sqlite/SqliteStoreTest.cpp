@@ -106,8 +106,12 @@ TEST_F(SqliteStoreTest, KillDuringCommitsLeavesOneWholeFrame) {
   constexpr int kKeys = 40;
   const std::string padding(3000, 'p');  // makes a frame span several pages
   int lastCommitted = 0;
-  for (int reportsBeforeKill : {1, 7, 30, 120, 400}) {
-    SCOPED_TRACE(reportsBeforeKill);
+  for (int round = 0; round < 12; ++round) {
+    // The kill comes a little after a reported commit, at a different point of
+    // the next frame each round.
+    const int reportsBeforeKill = 1 + round * 13;
+    const auto delay = std::chrono::microseconds(round * 397 % 3000);
+    SCOPED_TRACE(round);
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     const pid_t pid = fork();
@@ -132,6 +136,7 @@ TEST_F(SqliteStoreTest, KillDuringCommitsLeavesOneWholeFrame) {
       ++reported;
       lastCommitted = frame;
     }
+    std::this_thread::sleep_for(delay);
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
