@@ -8,7 +8,9 @@ namespace {
 struct LayerTable {
   std::mutex mutex;  // files may be checked on the background loading thread
   std::array<std::string, Layers::kCount> names{};
-  LayerTable() {
+  LayerTable() { SetBuiltIn(); }
+  void SetBuiltIn() {
+    names = {};
     // The engine's built-in layers; the game names its own from 8 up.
     names[0] = "Default";
     names[1] = "TransparentFX";
@@ -24,10 +26,11 @@ LayerTable& Table() {
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {
+  if (name.empty()) return -1;
   LayerTable& t = Table();
   std::lock_guard<std::mutex> lock(t.mutex);
   for (int i = 0; i < kCount; ++i)
-    if (!t.names[i].empty() && t.names[i] == name) return i;
+    if (t.names[i] == name) return i;
   return -1;
 }
 
@@ -38,17 +41,24 @@ std::string Layers::LayerToName(int layer) {
   return t.names[layer];
 }
 
-void Layers::SetName(int layer, std::string name) {
-  if (layer < 0 || layer >= kCount) return;
+bool Layers::Define(int layer, std::string name) {
+  if (layer < 0 || layer >= kCount) return false;
   LayerTable& t = Table();
   std::lock_guard<std::mutex> lock(t.mutex);
   t.names[layer] = std::move(name);
+  return true;
 }
 
-int Layers::GetMask(std::initializer_list<std::string_view> names) {
-  int mask = 0;
+void Layers::Reset() {
+  LayerTable& t = Table();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  t.SetBuiltIn();
+}
+
+uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
+  uint32_t mask = 0;
   for (std::string_view n : names)
-    if (int l = NameToLayer(n); l >= 0) mask |= 1 << l;
+    if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
   return mask;
 }
 

@@ -23,7 +23,10 @@ class Signal {
   /// Adds a listener; returns its id.
   ListenerId Add(Fn fn) {
     ListenerId id = nextId_++;
-    listeners_.push_back({id, std::move(fn), nullptr, {}, false, false});
+    Listener l;
+    l.id = id;
+    l.fn = std::move(fn);
+    listeners_.push_back(std::move(l));
     return id;
   }
   /// Adds obj->method as a listener. It is skipped (and dropped) once obj is destroyed,
@@ -31,7 +34,11 @@ class Signal {
   template <class T>
   ListenerId Add(T* obj, void (T::*method)(Args...)) {
     ListenerId id = nextId_++;
-    Listener l{id, [obj, method](Args... a) { (obj->*method)(a...); }, obj, MethodKey(method), false, false};
+    Listener l;
+    l.id = id;
+    l.fn = [obj, method](Args... a) { (obj->*method)(a...); };
+    l.owner = obj;
+    l.method = MethodKey(method);
     if constexpr (std::is_base_of_v<Object, T>) { l.guard = obj; l.guarded = true; }
     listeners_.push_back(std::move(l));
     return id;
@@ -88,12 +95,12 @@ class Signal {
     return k;
   }
   struct Listener {
-    ListenerId id;
+    ListenerId id = 0;
     Fn fn;
-    const void* owner;
+    const void* owner = nullptr;
     MethodBytes method;
-    bool removed;
-    bool guarded;
+    bool removed = false;
+    bool guarded = false;
     Ref<Object> guard;
   };
   void MarkRemoved(Listener& l) {

@@ -118,6 +118,14 @@ class World {
   /// Renderer drawn at the end of each frame (not owned; nullptr: none).
   void SetRenderer(Renderer* renderer) { renderer_ = renderer; }
   Renderer* renderer() const { return renderer_; }
+  /// Which scene is loaded here and which load is waiting for the end of the frame
+  /// (kept by SceneManager).
+  struct SceneSlot {
+    std::string active;
+    std::string pending;
+    bool queued = false;
+  };
+  SceneSlot& scenes() { return scenes_; }
   bool quitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
 
@@ -174,6 +182,7 @@ class World {
   std::vector<std::function<void()>> endOfFrame_;
   std::vector<PointerEvent> eventScratch_;
   double physicsAccumulator_ = 0;
+  SceneSlot scenes_;
   int constructionDepth_ = 0;
   bool quitRequested_ = false;
   World* previousCurrent_ = nullptr;

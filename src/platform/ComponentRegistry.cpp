@@ -1,0 +1,43 @@
+#include "platform/ComponentRegistry.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+
+namespace rs {
+
+ComponentRegistry& ComponentRegistry::Instance() {
+  static ComponentRegistry registry;
+  return registry;
+}
+
+void ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
+  if (auto it = byName_.find(type->name); it != byName_.end()) {
+    if (it->second->type != type->type)
+      Log::Error("component type name \"" + type->name + "\" is registered twice; the second is ignored");
+    return;
+  }
+  const ComponentType* t = type.get();
+  types_.push_back(std::move(type));
+  byName_.emplace(t->name, t);
+  byType_.emplace(t->type, t);
+}
+
+const ComponentType* ComponentRegistry::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+const ComponentType* ComponentRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> ComponentRegistry::All() const {
+  std::vector<const ComponentType*> out;
+  for (const auto& t : types_) out.push_back(t.get());
+  std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->name < b->name; });
+  return out;
+}
+
+}  // namespace rs
