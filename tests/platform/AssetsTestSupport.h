@@ -37,10 +37,7 @@ class AssetsFixture : public ::testing::Test {
   }
 
   /// Switches to another asset tree and forgets what was loaded from the last one.
-  void UseAssets(const std::string& dir) {
-    Paths::SetAssetDir(dir);
-    Assets::ClearCache();
-  }
+  void UseAssets(const std::string& dir) { tw.UseAssets(dir); }
   /// Writes a file under `dir`, making its folders.
   static void Write(const std::string& dir, const std::string& relative, const std::string& text) {
     std::filesystem::path p = std::filesystem::path(dir) / relative;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/HeadlessDriver.h"
+#include "platform/Services.h"
 #include "platform/MemoryStore.h"
 #include "platform/World.h"
 #include "support/ScratchDir.h"
@@ -20,6 +21,15 @@ class TestWorld {
   HeadlessDriver& driver() { return *driver_; }
   MemoryStore& store() { return store_; }
   const std::string& dataDir() const { return data_.Path(); }
+  /// The local services, under the test's control.
+  LocalServiceSet& services() { return *services_; }
+
+  /// Reads assets from `dir` instead of the game's assets/ (restored afterwards).
+  void UseAssets(const std::string& dir);
+  /// Loads a scene now (not at the end of the frame); false when it cannot be loaded.
+  bool LoadScene(const std::string& name);
+  /// Creates an object from a template asset ("prefabs/Stickman"); nullptr when it cannot.
+  GameObject* Instantiate(const std::string& templatePath, Transform* parent = nullptr);
 
   /// Creates an active root object with a component of type T.
   template <class T, class... Args>
@@ -36,6 +46,8 @@ class TestWorld {
  private:
   ScratchDir data_;
   MemoryStore store_;
+  std::unique_ptr<LocalServiceSet> services_;
+  std::string previousAssets_;
   std::unique_ptr<World> world_;
   std::unique_ptr<HeadlessDriver> driver_;
 };
