@@ -6,6 +6,7 @@
 #include "platform/Physics.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
+#include "platform/Tween.h"
 #include "support/TestWorld.h"
 
 using namespace rs;
@@ -54,10 +55,11 @@ TEST(FrameLoop, RunsThePhasesInOrder) {
   tw.Frames(1);
   tw.world().Destroy(&s->gameObject());
   tw.world().RunAtEndOfFrame([] { order.push_back("end of frame"); });
+  Tweens::FloatValue(0, 1, 10, [](float) { order.push_back("tween"); });
   order.clear();
   tw.Frames(1);
-  EXPECT_EQ(order, (std::vector<std::string>{"begin", "Update", "physics", "sequence", "LateUpdate", "OnDestroy",
-                                             "end of frame"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"begin", "Update", "physics", "tween", "sequence", "LateUpdate",
+                                             "OnDestroy", "end of frame"}));
   tw.world().SetPhysics(nullptr);
 }
 
