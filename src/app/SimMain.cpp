@@ -1,5 +1,6 @@
 // runshot-sim: the headless game. Boots a scene, runs frames at a fixed 1/60 s and
 // prints one JSON summary line on stdout.
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
   nlohmann::ordered_json summary;
   summary["scene"] = rs::SceneManager::ActiveSceneName();
   summary["frames"] = world.clock().frameCount;
-  summary["seconds"] = world.clock().time;
+  // Frame times are floats: round away the drift of summing 1/60 s steps.
+  summary["seconds"] = std::round(world.clock().time * 1e6) / 1e6;
   summary["objects"] = world.objectCount();
   auto* analytics = dynamic_cast<rs::LocalAnalytics*>(&rs::Services::Analytics());
   summary["analyticsRecords"] = analytics ? analytics->RecordCount() : 0;

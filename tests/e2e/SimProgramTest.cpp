@@ -1,0 +1,62 @@
+// The headless program end to end: its summary line and its answers to bad input.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ScratchDir.h"
+
+namespace {
+
+struct SimRun {
+  int status;
+  std::string out;
+};
+
+SimRun RunSim(const std::string& args) {
+  std::string cmd = std::string(RUNSHOT_SIM_EXE) + " " + args + " 2>/dev/null";
+  SimRun r{-1, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+TEST(SimProgram, RunsTheFramesAndPrintsASummary) {
+  rs::test::ScratchDir dir;
+  SimRun r = RunSim("--data-dir " + dir.Path() + " --scene game --frames 30 --seed 3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto summary = nlohmann::json::parse(r.out);
+  EXPECT_EQ(summary["scene"], "Game") << "scene names match without regard to case";
+  EXPECT_EQ(summary["frames"], 30);
+  EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 0.5);
+}
+
+TEST(SimProgram, RefusesBadInput) {
+  rs::test::ScratchDir dir;
+  const struct {
+    std::string args;
+    int status;
+  } cases[] = {
+      {"--frames -3", 2},
+      {"--frames", 2},
+      {"--remote novalue", 2},
+      {"--size 10by20", 2},
+      {"--bogus", 2},
+      {"--scene NoSuchScene", 1},
+  };
+  for (auto& c : cases) {
+    SimRun r = RunSim("--data-dir " + dir.Path() + " " + c.args);
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_TRUE(r.out.empty()) << c.args << ": nothing on stdout, got " << r.out;
+  }
+}
+
+}  // namespace
