@@ -175,6 +175,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Log::Error("cannot parent '" + owner_.name() + "' under its own child '" + newParent->owner_.name() + "'");
     return;
   }
+  if (newParent && newParent->owner_.destroying_) {
+    Log::Error("cannot parent '" + owner_.name() + "' under '" + newParent->owner_.name() + "', which is being destroyed");
+    return;
+  }
   if (newParent && &newParent->owner_.world() != &owner_.world()) {
     Log::Error("cannot parent '" + owner_.name() + "' under an object of another world");
     return;

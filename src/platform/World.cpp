@@ -67,6 +67,11 @@ void World::RemoveRoot(GameObject* go) {
 }
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+  if (parent && parent->gameObject().destroying_) {
+    // Its parent is being freed right now: a child there would be left dangling.
+    Log::Error("'" + name + "' created under '" + parent->gameObject().name() + "', which is being destroyed: made a root");
+    parent = nullptr;
+  }
   auto* go = new GameObject(*this, std::move(name));
   Register(go);
   if (parent) {

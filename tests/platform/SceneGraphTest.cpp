@@ -137,6 +137,21 @@ TEST_F(SceneGraph, ReferencesReadEmptyOnceDestroyed) {
   EXPECT_EQ(w.objectCount(), 0u);
 }
 
+// Leaves a child behind while its object is being destroyed.
+class LeavesAChild : public Component {
+ public:
+  void OnDestroy() override { gameObject().world().CreateObject("orphan", &transform()); }
+};
+
+TEST_F(SceneGraph, ObjectsMadeUnderADyingParentBecomeRoots) {
+  auto* c = tw.Spawn<LeavesAChild>("dying");
+  w.DestroyImmediate(&c->gameObject());
+  GameObject* orphan = w.Find("orphan");
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->transform().parent(), nullptr);
+  EXPECT_EQ(w.objectCount(), 1u);
+}
+
 TEST_F(SceneGraph, DelayedDestroyAndComponentDestroy) {
   auto* p = tw.Spawn<Probe>("a");
   Ref<GameObject> go = &p->gameObject();
