@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   summary["scene"] = rs::SceneManager::ActiveSceneName();
   summary["frames"] = world.clock().frameCount;
   // Frame times are floats: round away the drift of summing 1/60 s steps.
-  summary["seconds"] = std::round(world.clock().time * 1e6) / 1e6;
+  summary["seconds"] = std::round(world.clock().time * 1e3) / 1e3;
   summary["objects"] = world.objectCount();
   auto* analytics = dynamic_cast<rs::LocalAnalytics*>(&rs::Services::Analytics());
   summary["analyticsRecords"] = analytics ? analytics->RecordCount() : 0;
