@@ -59,7 +59,6 @@ struct Coroutine::promise_type {
   double wakeAt = 0;                    // clock value for GameTime / RealTime
   std::function<bool()> predicate;      // for Predicate
   std::shared_ptr<CoroutineTask> child; // for Task
-  CoroutineTask* task = nullptr;        // the scheduler entry running this frame
 
   Coroutine get_return_object() { return Coroutine(Handle::from_promise(*this)); }
   std::suspend_always initial_suspend() noexcept { return {}; }

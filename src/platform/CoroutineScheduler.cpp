@@ -49,7 +49,6 @@ void CoroutineScheduler::Resume(const std::shared_ptr<CoroutineTask>& task) {
   p.wait = WaitKind::None;
   p.predicate = nullptr;
   p.child.reset();
-  p.task = task.get();
   task->handle.resume();
   task->running = false;
   current_ = previous;

@@ -185,7 +185,6 @@ class World {
   SceneSlot scenes_;
   int constructionDepth_ = 0;
   bool quitRequested_ = false;
-  World* previousCurrent_ = nullptr;
 };
 
 }  // namespace rs

@@ -22,7 +22,6 @@ namespace rs::test {
 class AssetsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    previousAssets_ = Paths::AssetDir();
     UseAssets(std::string(RUNSHOT_TEST_DATA_DIR) + "/assets");
     SceneManager::Reset();
     AssetEvents().clear();
@@ -31,9 +30,7 @@ class AssetsFixture : public ::testing::Test {
     });
   }
   void TearDown() override {
-    Log::RemoveSink(sink_);
-    Paths::SetAssetDir(previousAssets_);
-    Assets::ClearCache();
+    Log::RemoveSink(sink_);  // the TestWorld puts the asset directory back
   }
 
   /// Switches to another asset tree and forgets what was loaded from the last one.
@@ -77,7 +74,6 @@ class AssetsFixture : public ::testing::Test {
   std::vector<std::string> errors;
 
  private:
-  std::string previousAssets_;
   int sink_ = 0;
 };
 
