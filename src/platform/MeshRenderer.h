@@ -1,0 +1,25 @@
+#pragma once
+// Draws one mesh at its object's transform in a colour of its own (changing one
+// renderer's colour never changes another's). Meshes are the engine's
+// primitives and the procedural stickman.
+#include "platform/Component.h"
+#include "platform/Fields.h"
+#include "platform/Math.h"
+
+namespace rs {
+
+enum class PrimitiveMesh { Box, Sphere, Cylinder, Capsule, Plane, Quad, Stickman };
+RS_ENUM_NAMES(PrimitiveMesh, {PrimitiveMesh::Box, "Box"}, {PrimitiveMesh::Sphere, "Sphere"},
+              {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Capsule, "Capsule"},
+              {PrimitiveMesh::Plane, "Plane"}, {PrimitiveMesh::Quad, "Quad"}, {PrimitiveMesh::Stickman, "Stickman"})
+
+class MeshRenderer : public Component {
+ public:
+  static void DeclareFields(FieldList<MeshRenderer>& f);
+
+  PrimitiveMesh mesh = PrimitiveMesh::Box;
+  Color color = Color::white();   ///< this renderer's own material colour, alpha blends
+  bool castShadows = true;
+};
+
+}  // namespace rs
