@@ -1,13 +1,18 @@
-// runshot-sim: the headless game. Boots a scene, runs frames at a fixed 1/60 s and
-// prints one JSON summary line on stdout.
+// runshot-sim: the headless game. Boots a scene like the app does, runs a script of
+// commands (see SimScript.h) and then frames at a fixed 1/60 s, quits in order (the
+// quit hooks write the play time, the save is committed) and prints one JSON
+// summary line on stdout.
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
+#include "app/SimScript.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/Log.h"
 #include "platform/SceneManager.h"
@@ -18,20 +23,35 @@
 namespace {
 
 const char* kUsage =
-    "usage: runshot-sim [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--frames N]\n"
-    "                   [--size WxH]\n"
-    "Runs the game without a window and prints a JSON summary line.\n";
+    "usage: runshot-sim [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--script FILE]\n"
+    "                   [--frames N] [--size WxH]\n"
+    "Runs the game without a window and prints a JSON summary line.\n"
+    "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n";
+
+// Exit status of a script that does not parse or whose command fails.
+constexpr int kScriptFailed = 3;
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   rs::AppOptions options;
+  std::string scriptFile;
+  bool framesGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
     }
+    if (args[i] == "--script") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "runshot-sim: --script needs a value\n%s", kUsage);
+        return 2;
+      }
+      scriptFile = args[++i];
+      continue;
+    }
+    framesGiven = framesGiven || args[i] == "--frames";
     bool known = false;
     std::string error;
     if (!rs::ParseAppFlag(args, i, options, known, error)) {
@@ -44,6 +64,24 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The script is read and checked before anything runs, so that a typo costs no run.
+  rs::SimScript script;
+  if (!scriptFile.empty()) {
+    std::ifstream in(scriptFile, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "runshot-sim: cannot read the script '%s'\n", scriptFile.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!script.Parse(text.str(), error)) {
+      std::fprintf(stderr, "runshot-sim: %s:%s\n", scriptFile.c_str(), error.c_str());
+      return kScriptFailed;
+    }
+    if (!framesGiven) options.frames = 0;
+  }
+
   rs::AppSession session(options);
   rs::World world;
   world.random().Seed(options.seed);
@@ -54,11 +92,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());
     return 1;
   }
-  driver.RunFrames(options.frames);
+  std::string error;
+  const bool scriptOk = script.Run(driver, error);
+  if (scriptOk) driver.RunFrames(options.frames);
   world.Quit();
+  if (!scriptOk) {
+    std::fprintf(stderr, "runshot-sim: %s:%s\n", scriptFile.c_str(), error.c_str());
+    return kScriptFailed;
+  }
 
   nlohmann::ordered_json summary;
   summary["scene"] = rs::SceneManager::ActiveSceneName();
+  const rs::Json game = rs::SimScript::GameSummary();
+  for (auto it = game.begin(); it != game.end(); ++it) summary[it.key()] = *it;
   summary["frames"] = world.clock().frameCount;
   // Frame times are floats: round away the drift of summing 1/60 s steps.
   summary["seconds"] = std::round(world.clock().time * 1e3) / 1e3;

@@ -50,6 +50,21 @@ std::vector<std::string> SceneNames(const std::string& root) {
 
 }  // namespace
 
+namespace {
+struct FileCheckEntry {
+  std::string path;
+  AssetChecker::FileCheck check;
+};
+std::vector<FileCheckEntry>& FileChecks() {
+  static std::vector<FileCheckEntry> checks;
+  return checks;
+}
+}  // namespace
+
+void AssetChecker::AddFileCheck(std::string relativePath, FileCheck check) {
+  FileChecks().push_back({std::move(relativePath), std::move(check)});
+}
+
 AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
   const std::string previousDir = Paths::AssetDir();
   Paths::SetAssetDir(assetDir);
@@ -89,6 +104,11 @@ AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
       std::string error;
       tryBuild(Assets::LoadTemplate(path, error), error);
     }
+  }
+  for (const FileCheckEntry& entry : FileChecks()) {
+    if (!std::filesystem::exists(assetDir + "/" + entry.path)) continue;  // such files are optional
+    ++report.files;
+    entry.check(assetDir, report.errors);
   }
   Paths::SetAssetDir(previousDir);
   Assets::ClearCache();

@@ -3,6 +3,7 @@
 // (scenes/*.json) and each template (prefabs/**.json, Levels/**.json) is read,
 // parsed and checked, then built into a scratch world (wired, never woken, so
 // that no game code runs) and taken away again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ class AssetChecker {
   /// Checks the asset tree at `assetDir`. The asset directory and the template cache
   /// are restored afterwards.
   static Report Check(const std::string& assetDir);
+
+  /// A check of a data file that is not a scene or template (sounds, physics
+  /// layers): reads it under `assetDir` and appends one line per fault.
+  using FileCheck = std::function<void(const std::string& assetDir, std::vector<std::string>& errors)>;
+  /// Adds a file check to every Check run; the owners of such files register theirs.
+  static void AddFileCheck(std::string relativePath, FileCheck check);
+};
+
+/// Registers a file check at start-up: RS_ASSET_FILE_CHECK("audio/sounds.json", fn).
+struct AssetFileCheckRegistrar {
+  AssetFileCheckRegistrar(std::string relativePath, AssetChecker::FileCheck check) {
+    AssetChecker::AddFileCheck(std::move(relativePath), std::move(check));
+  }
 };
 
 }  // namespace rs

@@ -11,6 +11,19 @@ void ScriptedInput::Poll(std::vector<PointerEvent>& out) {
   queue_.clear();
 }
 
+void ScriptedInput::PollText(std::string& typed, std::vector<Key>& keys) {
+  typed += typed_;
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  typed_.clear();
+  keys_.clear();
+}
+
+void InputState::BeginTextFrame(InputSource* source) {
+  typed_.clear();
+  keys_.clear();
+  if (source) source->PollText(typed_, keys_);
+}
+
 Touch* InputState::FindTouch(int fingerId) {
   for (auto& t : touches_)
     if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return &t;
@@ -86,6 +99,18 @@ bool Input::GetMouseButtonUp(int button) { auto* s = State(); return button == 0
 Vector3 Input::mousePosition() {
   auto* s = State();
   return s ? Vector3(s->pointerPosition(), 0.0f) : Vector3{};
+}
+
+std::string Input::inputString() {
+  auto* s = State();
+  return s ? s->typedText() : std::string();
+}
+bool Input::GetKeyDown(Key key) {
+  auto* s = State();
+  if (!s) return false;
+  for (Key k : s->keysPressed())
+    if (k == key) return true;
+  return false;
 }
 
 int Screen::width() { auto* s = State(); return s ? s->screenWidth() : 0; }

@@ -1,6 +1,8 @@
 #pragma once
 // Touch input. Positions are screen pixels with the origin at the bottom-left
 // corner and y pointing up. The primary pointer (mouse button 0) mirrors touch 0.
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -23,12 +25,18 @@ struct PointerEvent {
   Vector2 position;
 };
 
+/// The keys that editing a text field needs.
+enum class Key { Backspace, Enter, Escape };
+
 /// Where input comes from: the window's events or a script.
 class InputSource {
  public:
   virtual ~InputSource() = default;
   /// Appends the events that arrived since the last frame.
   virtual void Poll(std::vector<PointerEvent>& out) = 0;
+  /// Appends the text typed (UTF-8) and the editing keys pressed since the last
+  /// frame. A source without a keyboard keeps this default.
+  virtual void PollText(std::string& typed, std::vector<Key>& keys) {}
 };
 
 /// Input for headless runs and tests: queue events, they arrive at the next frame.
@@ -41,10 +49,17 @@ class ScriptedInput : public InputSource {
   void Move(Vector2 position, int fingerId = 0) { queue_.push_back({PointerEvent::Kind::Move, fingerId, position}); }
   /// Finger lifts.
   void Up(int fingerId = 0) { queue_.push_back({PointerEvent::Kind::Up, fingerId, {}}); }
-  bool empty() const { return queue_.empty(); }
+  /// Text typed on the keyboard (UTF-8), arriving with the next frame.
+  void Type(std::string_view utf8) { typed_ += utf8; }
+  /// An editing key pressed, arriving with the next frame.
+  void Press(Key key) { keys_.push_back(key); }
+  void PollText(std::string& typed, std::vector<Key>& keys) override;
+  bool empty() const { return queue_.empty() && typed_.empty() && keys_.empty(); }
 
  private:
   std::vector<PointerEvent> queue_;
+  std::string typed_;
+  std::vector<Key> keys_;
 };
 
 /// This frame's input, built by the frame loop from the source's events.
@@ -57,6 +72,12 @@ class InputState {
   bool buttonHeld() const { return buttonHeld_; }
   bool buttonUp() const { return buttonUp_; }
   Vector2 pointerPosition() const { return pointer_; }
+  /// Takes this frame's typed text and keys from the source (nullptr: none).
+  void BeginTextFrame(InputSource* source);
+  /// Text typed this frame (UTF-8).
+  const std::string& typedText() const { return typed_; }
+  /// Editing keys pressed this frame, in order.
+  const std::vector<Key>& keysPressed() const { return keys_; }
   void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
@@ -68,6 +89,8 @@ class InputState {
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;
   Vector2 pointer_;
   int width_ = 1080, height_ = 1920;
+  std::string typed_;
+  std::vector<Key> keys_;
 };
 
 /// Static access to the current world's input.
@@ -82,6 +105,10 @@ class Input {
   static bool GetMouseButtonUp(int button);
   /// Primary pointer position in screen pixels (z is 0).
   static Vector3 mousePosition();
+  /// Text typed this frame (UTF-8).
+  static std::string inputString();
+  /// True when the key was pressed this frame.
+  static bool GetKeyDown(Key key);
 };
 
 /// Screen size in pixels.

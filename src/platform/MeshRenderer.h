@@ -1,7 +1,9 @@
 #pragma once
 // Draws one mesh at its object's transform in a colour of its own (changing one
 // renderer's colour never changes another's). Meshes are the engine's
-// primitives and the procedural stickman.
+// primitives and the procedural stickman. Disabling the component hides it.
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Math.h"
@@ -13,6 +15,8 @@ RS_ENUM_NAMES(PrimitiveMesh, {PrimitiveMesh::Box, "Box"}, {PrimitiveMesh::Sphere
               {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Capsule, "Capsule"},
               {PrimitiveMesh::Plane, "Plane"}, {PrimitiveMesh::Quad, "Quad"}, {PrimitiveMesh::Stickman, "Stickman"})
 
+class SkinnedMeshRenderer;
+
 class MeshRenderer : public Component {
  public:
   static void DeclareFields(FieldList<MeshRenderer>& f);
@@ -20,6 +24,18 @@ class MeshRenderer : public Component {
   PrimitiveMesh mesh = PrimitiveMesh::Box;
   Color color = Color::white();   ///< this renderer's own material colour, alpha blends
   bool castShadows = true;
+
+  /// Every enabled renderer on an active object, of every world, in the order
+  /// they were enabled (the renderer filters by world).
+  static const std::vector<MeshRenderer*>& Enabled();
+  /// This renderer as a skinned one, or null.
+  virtual SkinnedMeshRenderer* skinned() { return nullptr; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  int enabledSlot_ = -1;
 };
 
 }  // namespace rs

@@ -46,6 +46,7 @@ Settings Settings::Defaults() {
   s.adsAppKey = "7e0ab58c4";
   s.adPlatform = "Pemblo";
   s.attributionTokens = {{10, "qofa31"}, {20, "k2wuvb"}, {30, "tepaxh"}, {40, "zobrin"}, {50, "dak4yw"}};
+  s.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
   return s;
 }
 
@@ -75,6 +76,7 @@ Settings Settings::Load(const std::string& path) {
   std::vector<std::string> ignored;
   if (auto v = ReadString(j, "adsAppKey", missing, wrong)) s.adsAppKey = *v;
   if (auto v = ReadString(j, "adPlatform", missing, wrong)) s.adPlatform = *v;
+  if (auto v = ReadString(j, "fontFile", missing, wrong)) s.fontFile = *v;
 
   // Only the milestone levels the game knows are read; each keeps its default token if absent.
   auto tokens = j.find("attributionTokens");

@@ -19,6 +19,8 @@ class Settings {
   std::string adPlatform;
   /// Attribution event token per milestone level ("attributionTokens": {"10": "...", ...}).
   std::map<int32_t, std::string> attributionTokens;
+  /// The font texts are drawn with ("fontFile"); a relative path is under assets/.
+  std::string fontFile;
 
   /// The built-in values.
   static Settings Defaults();

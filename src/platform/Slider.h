@@ -1,15 +1,18 @@
 #pragma once
 // A horizontal slider: a value between two limits shown by a fill rectangle
-// and a handle, dragged by the pointer when interactable.
+// and a handle, dragged by the pointer when interactable. The fill and the
+// handle move inside their parent (the slide area): the fill stretches from
+// its left edge to the value, the handle's anchors sit at the value.
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Object.h"
 #include "platform/RectTransform.h"
+#include "platform/Selectable.h"
 #include "platform/Signal.h"
 
 namespace rs {
 
-class Slider : public Component {
+class Slider : public Selectable, public IDragHandler {
  public:
   static void DeclareFields(FieldList<Slider>& f);
 
@@ -21,18 +24,28 @@ class Slider : public Component {
   void SetValueWithoutNotify(float v);
   /// value mapped to 0..1 between the limits.
   float normalizedValue() const;
+  /// Sets the value from 0..1 between the limits.
+  void SetNormalizedValue(float t);
 
   float minValue = 0.0f;
   float maxValue = 1.0f;
   bool wholeNumbers = false;
-  bool interactable = true;
   Ref<RectTransform> fillRect;    ///< stretched from the left to the value
   Ref<RectTransform> handleRect;  ///< placed at the value
   Signal<float> onValueChanged;
 
+  void Awake() override;
+  void LateUpdate() override;
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnDrag(const PointerEventData& e) override;
+
  private:
   float Clamp(float v) const;
+  RectTransform* SlideArea();
+  void SetFromPointer(Vector2 screen);
+  void UpdateVisuals();
   float value_ = 0.0f;
+  float dragOffset_ = 0.0f;  // pointer to handle centre, so a grabbed handle does not jump
 };
 
 }  // namespace rs

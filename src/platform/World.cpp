@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Audio.h"
 #include "platform/CoroutineScheduler.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -28,6 +29,8 @@ void ForEachInSubtree(GameObject& root, Fn&& fn) {
 World::World()
     : coroutines_(std::make_unique<CoroutineScheduler>(*this)), tweens_(std::make_unique<TweenManager>()) {
   LiveWorlds().push_back(this);
+  defaultPhysics_ = PhysicsSystem::CreateDefault(*this);
+  physics_ = defaultPhysics_.get();
 }
 
 World::~World() {
@@ -384,8 +387,10 @@ void World::Frame(float realSeconds) {
   eventScratch_.clear();
   if (inputSource_) inputSource_->Poll(eventScratch_);
   input_.BeginFrame(eventScratch_);
+  input_.BeginTextFrame(inputSource_);
 
   Services::Tick(realSeconds);
+  Audio::Tick();  // delayed voices that are due start now
   for (size_t i = 0; i < frameBeginHooks_.size(); ++i)
     if (frameBeginHooks_[i].second) {
       auto hook = frameBeginHooks_[i].second;  // stays alive if the hook removes itself

@@ -112,7 +112,8 @@ class World {
   TweenManager& tweens() { return *tweens_; }
   /// Input source polled at each frame start (not owned; nullptr: no input).
   void SetInputSource(InputSource* source) { inputSource_ = source; }
-  /// Physics stepped after the updates (not owned; nullptr: none).
+  /// Physics stepped after the updates (not owned; nullptr: none). A new world has the
+  /// system the physics backend registered (PhysicsSystem::SetDefaultFactory).
   void SetPhysics(PhysicsSystem* physics) { physics_ = physics; }
   PhysicsSystem* physics() const { return physics_; }
   /// Renderer drawn at the end of each frame (not owned; nullptr: none).
@@ -168,6 +169,7 @@ class World {
   std::unique_ptr<CoroutineScheduler> coroutines_;
   std::unique_ptr<TweenManager> tweens_;
   InputSource* inputSource_ = nullptr;
+  std::unique_ptr<PhysicsSystem> defaultPhysics_;  // made by the registered backend; outlives the objects
   PhysicsSystem* physics_ = nullptr;
   Renderer* renderer_ = nullptr;
 

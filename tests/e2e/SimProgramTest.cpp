@@ -37,6 +37,8 @@ TEST(SimProgram, RunsTheFramesAndPrintsASummary) {
   EXPECT_EQ(summary["scene"], "Game") << "scene names match without regard to case";
   EXPECT_EQ(summary["frames"], 30);
   EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 0.5);
+  EXPECT_EQ(summary["state"], "Standby") << "the game scene booted";
+  EXPECT_EQ(summary["levelAsset"], "Levels/1");
 }
 
 TEST(SimProgram, RefusesBadInput) {
@@ -50,6 +52,7 @@ TEST(SimProgram, RefusesBadInput) {
       {"--remote novalue", 2},
       {"--size 10by20", 2},
       {"--bogus", 2},
+      {"--script", 2},
       {"--scene NoSuchScene", 1},
   };
   for (auto& c : cases) {

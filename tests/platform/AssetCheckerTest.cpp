@@ -31,13 +31,17 @@ TEST_F(AssetCheckerTest, OneLinePerBadFile) {
   Write(dir.Path(), "prefabs/Bad.json", R"({"components": [{"type": "TestBeacon", "fields": {"power": "max"}}]})");
   Write(dir.Path(), "Levels/Bonus_1.json", R"({"name": "Bonus", "componets": []})");
   Write(dir.Path(), "config/settings.json", R"({"not": "an object tree"})");
+  Write(dir.Path(), "audio/sounds.json", R"({"sounds": [{"name": "Pop", "waveform": "kazoo"}]})");
   const std::string before = Paths::AssetDir();
 
   AssetChecker::Report report = AssetChecker::Check(dir.Path());
   const std::string d = dir.Path();
   const std::string bad = d + "/prefabs/Bad.json: /components/0/fields/power: expected an integer from -2147483648 to "
                               "2147483647, got the string \"max\"";
-  EXPECT_EQ(report.files, 5);
+  EXPECT_EQ(report.files, 6);
+  ASSERT_EQ(report.errors.size(), 5u);
+  EXPECT_THAT(report.errors.back(), ::testing::StartsWith(d + "/audio/sounds.json: /sounds/0/waveform: "));
+  report.errors.pop_back();
   EXPECT_THAT(report.errors,
               ::testing::ElementsAre(
                   bad + " (used by " + d + "/scenes/Game.json: /objects/0/children/0/template)",

@@ -1,0 +1,246 @@
+#include "app/SimScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/GameManager.h"
+#include "core/GameState.h"
+#include "core/LevelManager.h"
+#include "core/SceneController.h"
+#include "platform/HeadlessDriver.h"
+#include "platform/Prefs.h"
+
+namespace rs {
+namespace {
+
+constexpr float kLongestWait = 24 * 3600;  // seconds; beyond this a script is surely wrong
+constexpr int kMostFrames = 10'000'000;
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+bool ParseFloat(std::string_view s, float& out) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
+}
+
+bool ParseInt(std::string_view s, int& out) {
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+// The text after the first `skip` words of a line, trimmed.
+std::string_view Rest(std::string_view line, size_t skip) {
+  size_t i = 0;
+  for (size_t w = 0; w < skip; ++w) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+  }
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  std::string_view rest = line.substr(i);
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+  return rest;
+}
+
+std::string StoredText(const StoreValue& v) {
+  switch (TypeOf(v)) {
+    case ValueType::Int: return std::to_string(std::get<int32_t>(v));
+    case ValueType::Float: {
+      char buf[64];
+      auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), std::get<float>(v));
+      return ec == std::errc() ? std::string(buf, end) : "?";
+    }
+    case ValueType::String: return "\"" + std::get<std::string>(v) + "\"";
+  }
+  return "?";
+}
+
+}  // namespace
+
+bool SimScript::Parse(std::string_view text, std::string& error) {
+  commands_.clear();
+  int lineNo = 0;
+  while (!text.empty()) {
+    ++lineNo;
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view{} : text.substr(nl + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::vector<std::string_view> w = Words(line);
+    if (w.empty() || w[0].front() == '#') continue;
+
+    Command c;
+    c.line = lineNo;
+    auto fail = [&](const std::string& why) {
+      error = std::to_string(lineNo) + ": " + why + " (in \"" + std::string(line) + "\")";
+      commands_.clear();
+      return false;
+    };
+    auto number = [&](size_t i, float& out, const char* what) {
+      return ParseFloat(w[i], out) || fail(std::string(what) + " must be a number, got '" + std::string(w[i]) + "'");
+    };
+    auto count = [&](size_t n, const char* usage) { return w.size() == n || fail(std::string("usage: ") + usage); };
+    const std::string_view verb = w[0];
+    if (verb == "wait") {
+      if (!count(2, "wait SECONDS") || !number(1, c.a, "SECONDS")) return false;
+      if (c.a < 0 || c.a > kLongestWait) return fail("SECONDS must be from 0 to 86400");
+      c.verb = Verb::Wait;
+    } else if (verb == "frames") {
+      if (!count(2, "frames N")) return false;
+      if (!ParseInt(w[1], c.frames) || c.frames < 0 || c.frames > kMostFrames)
+        return fail("N must be a whole number from 0 to 10000000");
+      c.verb = Verb::Frames;
+    } else if (verb == "touch") {
+      if (!count(3, "touch X Y") || !number(1, c.a, "X") || !number(2, c.b, "Y")) return false;
+      c.verb = Verb::Touch;
+    } else if (verb == "drag") {
+      if (!count(4, "drag X Y SECONDS") || !number(1, c.a, "X") || !number(2, c.b, "Y") ||
+          !number(3, c.c, "SECONDS"))
+        return false;
+      if (c.c < 0 || c.c > kLongestWait) return fail("SECONDS must be from 0 to 86400");
+      c.verb = Verb::Drag;
+    } else if (verb == "release") {
+      if (!count(1, "release")) return false;
+      c.verb = Verb::Release;
+    } else if (verb == "call") {
+      if (w.size() < 2) return fail("usage: call start|success DELAY|fail DELAY|next DELAY|retry");
+      const std::string_view what = w[1];
+      if (what == "start" || what == "retry") {
+        if (!count(2, what == "start" ? "call start" : "call retry")) return false;
+        c.verb = what == "start" ? Verb::Start : Verb::Retry;
+      } else if (what == "success" || what == "fail" || what == "next") {
+        if (!count(3, "call success|fail|next DELAY") || !number(2, c.a, "DELAY")) return false;
+        if (c.a < 0 || c.a > kLongestWait) return fail("DELAY must be from 0 to 86400");
+        c.verb = what == "success" ? Verb::Success : what == "fail" ? Verb::Fail : Verb::Next;
+      } else {
+        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry)");
+      }
+    } else if (verb == "expect") {
+      if (w.size() >= 2 && w[1] == "state") {
+        if (!count(3, "expect state NAME")) return false;
+        GameState s;
+        if (!GameStateFromName(w[2], s))
+          return fail("unknown state '" + std::string(w[2]) + "' (Standby, Playing, LevelEnd, Success, Fail)");
+        c.verb = Verb::ExpectState;
+        c.key = std::string(w[2]);
+      } else if (w.size() >= 2 && w[1] == "pref") {
+        if (w.size() < 4) return fail("usage: expect pref KEY VALUE");
+        c.verb = Verb::ExpectPref;
+        c.key = std::string(w[2]);
+        c.value = std::string(Rest(line, 3));
+      } else {
+        return fail("usage: expect state NAME | expect pref KEY VALUE");
+      }
+    } else {
+      return fail("unknown command '" + std::string(verb) + "'");
+    }
+    commands_.push_back(std::move(c));
+  }
+  return true;
+}
+
+bool SimScript::Run(HeadlessDriver& driver, std::string& error) const {
+  for (const Command& c : commands_) {
+    std::string why;
+    if (!RunOne(c, driver, why)) {
+      error = std::to_string(c.line) + ": " + why;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& why) const {
+  auto game = [&]() -> GameManager* {
+    GameManager* gm = GameManager::Instance();
+    if (!gm) why = "the scene has no GameManager";
+    return gm;
+  };
+  auto scenes = [&]() -> SceneController* {
+    SceneController* sc = SceneController::Instance();
+    if (!sc) why = "the scene has no SceneController";
+    return sc;
+  };
+  switch (c.verb) {
+    case Verb::Wait: driver.RunSeconds(c.a); return true;
+    case Verb::Frames: driver.RunFrames(c.frames); return true;
+    case Verb::Touch: driver.Touch({c.a, c.b}); return true;
+    case Verb::Drag: driver.Drag({c.a, c.b}, c.c); return true;
+    case Verb::Release: driver.Release(); return true;
+    case Verb::Start:
+      if (GameManager* gm = game()) gm->StartLevel();
+      return why.empty();
+    case Verb::Success:
+      if (GameManager* gm = game()) gm->SuccessLevel(c.a);
+      return why.empty();
+    case Verb::Fail:
+      if (GameManager* gm = game()) gm->CheckLevelFailed(c.a);
+      return why.empty();
+    case Verb::Next:
+      if (SceneController* sc = scenes()) sc->NextScene(c.a);
+      return why.empty();
+    case Verb::Retry:
+      if (SceneController* sc = scenes()) sc->RetryScene();
+      return why.empty();
+    case Verb::ExpectState: {
+      GameManager* gm = game();
+      if (!gm) return false;
+      const std::string_view now = GameStateName(gm->gameState);
+      if (now == c.key) return true;
+      why = "expected the state " + c.key + ", it is " + std::string(now);
+      return false;
+    }
+    case Verb::ExpectPref: {
+      std::optional<StoreValue> v = Prefs::Store().GetEntry(c.key);
+      if (!v) {
+        why = "expected " + c.key + " = " + c.value + ", the key is not stored";
+        return false;
+      }
+      bool same = false;
+      switch (TypeOf(*v)) {
+        case ValueType::Int: {
+          int want = 0;
+          same = ParseInt(c.value, want) && want == std::get<int32_t>(*v);
+          break;
+        }
+        case ValueType::Float: {
+          float want = 0;
+          const float have = std::get<float>(*v);
+          same = ParseFloat(c.value, want) && std::fabs(have - want) <= 1e-4f * std::fmax(1.0f, std::fabs(want));
+          break;
+        }
+        case ValueType::String: same = std::get<std::string>(*v) == c.value; break;
+      }
+      if (same) return true;
+      why = "expected " + c.key + " = " + c.value + ", the store holds " + StoredText(*v);
+      return false;
+    }
+  }
+  return true;
+}
+
+Json SimScript::GameSummary() {
+  Json out = Json::object();
+  GameManager* gm = GameManager::Instance();
+  out["state"] = gm ? Json(std::string(GameStateName(gm->gameState))) : Json(nullptr);
+  SceneController* sc = SceneController::Instance();
+  out["levelNo"] = sc ? sc->levelNo : Prefs::GetInt("LevelNo", 1);
+  out["levelNoText"] = sc ? sc->levelNoText : Prefs::GetInt("LevelNoText", 1);
+  out["levelDisplayNo"] = Prefs::GetInt("LevelDisplayNo", 1);
+  LevelManager* lm = LevelManager::Instance();
+  out["levelAsset"] = lm && !lm->levelAssetPath.empty() ? Json(lm->levelAssetPath) : Json(nullptr);
+  return out;
+}
+
+}  // namespace rs

@@ -1,0 +1,59 @@
+#pragma once
+// The script language of the headless program: one command a line, run against a
+// HeadlessDriver. Lines are numbered from 1; empty lines and lines starting with
+// '#' are skipped.
+//
+//   wait SECONDS          run frames covering SECONDS of real time (at least one)
+//   frames N              run N frames
+//   touch X Y             touch 0 goes down at screen pixel (X, Y) and stays down
+//   drag X Y SECONDS      move the held touch to (X, Y) over SECONDS, running those frames
+//   release               touch 0 lifts
+//   call start            GameManager.StartLevel
+//   call success DELAY    GameManager.SuccessLevel(DELAY)
+//   call fail DELAY       GameManager.CheckLevelFailed(DELAY)
+//   call next DELAY       SceneController.NextScene(DELAY)
+//   call retry            SceneController.RetryScene
+//   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
+//   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
+//
+// Screen pixels have their origin at the bottom-left corner, y up.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Json.h"
+
+namespace rs {
+
+class HeadlessDriver;
+class World;
+
+class SimScript {
+ public:
+  /// Reads a script. False with `error` ("LINE: reason") at the first bad line.
+  bool Parse(std::string_view text, std::string& error);
+  /// Runs the parsed commands in order. False with `error` ("LINE: reason") at the
+  /// first command that fails (a failed expect, a call with nothing to call).
+  bool Run(HeadlessDriver& driver, std::string& error) const;
+  /// Number of commands parsed.
+  size_t size() const { return commands_.size(); }
+
+  /// The summary line's members that describe the game: "state", "levelNo",
+  /// "levelNoText", "levelDisplayNo" and "levelAsset" (null when the scene has no
+  /// such manager; the counters then come from the store).
+  static Json GameSummary();
+
+ private:
+  enum class Verb { Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, ExpectState, ExpectPref };
+  struct Command {
+    int line = 0;
+    Verb verb = Verb::Wait;
+    float a = 0, b = 0, c = 0;  // numbers, in the order the command takes them
+    int frames = 0;
+    std::string key, value;     // expect: the state name, or the key and value
+  };
+  bool RunOne(const Command& c, HeadlessDriver& driver, std::string& why) const;
+  std::vector<Command> commands_;
+};
+
+}  // namespace rs

@@ -1,0 +1,247 @@
+// runshot: the game in a window. SDL2 for the window, input and sound, OpenGL
+// for drawing. The mouse is touch 0. With no display it says so and exits 3, so
+// that ./play can fall back to the headless program.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <SDL.h>
+
+#include "app/AppSession.h"
+#include "app/demo/DemoDirector.h"
+#include "platform/Log.h"
+#include "platform/QualitySettings.h"
+#include "platform/SceneManager.h"
+#include "platform/World.h"
+#include "platform/backends/gl/GlFunctions.h"
+#include "platform/backends/gl/GlRenderer.h"
+#include "platform/backends/gl/PngWriter.h"
+#include "platform/backends/sdl/SdlAudio.h"
+#include "platform/backends/sdl/SdlInput.h"
+#include "platform/backends/sdl/SdlWindow.h"
+
+namespace {
+
+constexpr int kNoDisplayExit = 3;
+
+const char* kUsage =
+    "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
+    "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--quality 1|2|3]\n"
+    "Plays the game in a window; the mouse is your finger.\n"
+    "  --frames N           quit after N frames\n"
+    "  --screenshot FILE    after --frames frames (default 30), save the window as a PNG and quit\n"
+    "  --bench-frames N     time N frames (after a warm-up) and print frame-time percentiles\n"
+    "  --stickmen N         the demo scene's crowd size\n"
+    "  --quality L          display quality 1 (Low), 2 (Medium) or 3 (High)\n"
+    "Exits with 3 when there is no display to open a window on.\n";
+
+struct WindowOptions {
+  rs::AppOptions app;
+  bool framesGiven = false;
+  std::string screenshot;
+  int benchFrames = 0;
+  int stickmen = -1;
+  int quality = 0;
+};
+
+bool ParseInt(const std::string& s, int& out) {
+  try {
+    size_t used = 0;
+    long v = std::stol(s, &used);
+    if (used != s.size() || v < 0 || v > 1000000) return false;
+    out = int(v);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// 0: parsed; otherwise the exit code (help: 0 after printing, errors: 2).
+int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
+  o.app.width = 540;
+  o.app.height = 960;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--help" || a == "-h") {
+      help = true;
+      return 0;
+    }
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "runshot: %s needs a value\n%s", a.c_str(), kUsage);
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--screenshot") {
+      if (!value(o.screenshot)) return 2;
+      continue;
+    }
+    if (a == "--bench-frames" || a == "--stickmen" || a == "--quality") {
+      if (!value(v)) return 2;
+      int n = 0;
+      bool ok = ParseInt(v, n);
+      if (a == "--quality") ok = ok && n >= rs::QualitySettings::kLowest && n <= rs::QualitySettings::kHighest;
+      if (!ok) {
+        std::fprintf(stderr, "runshot: %s got '%s'\n%s", a.c_str(), v.c_str(), kUsage);
+        return 2;
+      }
+      (a == "--bench-frames" ? o.benchFrames : a == "--stickmen" ? o.stickmen : o.quality) = n;
+      continue;
+    }
+    if (a == "--frames") o.framesGiven = true;
+    bool known = false;
+    std::string error;
+    if (!rs::ParseAppFlag(args, i, o.app, known, error)) {
+      std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
+      return 2;
+    }
+    if (!known) {
+      std::fprintf(stderr, "runshot: unknown argument '%s'\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (!o.screenshot.empty() && !o.framesGiven) o.app.frames = 30;
+  return 0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = size_t(std::min<double>(double(v.size() - 1), p * double(v.size() - 1) + 0.5));
+  return v[i];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  WindowOptions options;
+  bool help = false;
+  if (int code = Parse(args, options, help)) return code;
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "runshot: no display available (%s)\n", SDL_GetError());
+    return kNoDisplayExit;
+  }
+  rs::SdlWindow window;
+  std::string why;
+  if (window.Open("Runshot", options.app.width, options.app.height, why) != rs::SdlWindow::OpenResult::Ok) {
+    std::fprintf(stderr, "runshot: no display available (%s)\n", why.c_str());
+    SDL_Quit();
+    return kNoDisplayExit;
+  }
+
+  int exitCode = 0;
+  {
+    rs::AppSession session(options.app);
+    rs::InstallSdlAudio();
+    rs::GlRenderer renderer;
+    if (!renderer.Init(why)) {
+      std::fprintf(stderr, "runshot: no display available (the renderer cannot start: %s)\n", why.c_str());
+      exitCode = kNoDisplayExit;
+    }
+    if (options.quality > 0) rs::QualitySettings::SetQualityLevel(options.quality);
+    if (options.stickmen >= 0) rs::DemoDirector::SetCrowdSize(options.stickmen);
+
+    rs::World world;
+    world.random().Seed(options.app.seed);
+    rs::SdlInput input(window.handle());
+    world.SetInputSource(&input);
+    world.SetRenderer(&renderer);
+    int dw = 0, dh = 0;
+    window.DrawableSize(dw, dh);
+    world.input().SetScreenSize(dw, dh);
+    renderer.SetScreenSize(dw, dh);
+
+    rs::DemoDirector::AttachOnLoad();
+    if (exitCode == 0 && !rs::SceneManager::LoadSceneNow(options.app.scene)) {
+      std::fprintf(stderr, "runshot: cannot load the scene '%s' (see the log above)\n", options.app.scene.c_str());
+      exitCode = 1;
+    }
+
+    // Tests, screenshots and benchmarks step a fixed 1/60 s so their runs repeat.
+    const bool fixedStep = !options.screenshot.empty() || options.benchFrames > 0;
+    const int warmUp = options.benchFrames > 0 ? 60 : 0;
+    const int lastFrame = options.benchFrames > 0 ? warmUp + options.benchFrames
+                          : (!options.screenshot.empty() || options.framesGiven) ? options.app.frames
+                                                                                  : -1;
+    std::vector<double> frameMs;
+    frameMs.reserve(size_t(std::max(0, options.benchFrames)));
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    bool quit = exitCode != 0;
+    for (int frame = 0; !quit && (lastFrame < 0 || frame < lastFrame); ++frame) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) quit = true;
+        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+        else input.Handle(e);
+      }
+      if (quit) break;
+      window.DrawableSize(dw, dh);
+      world.input().SetScreenSize(dw, dh);
+      renderer.SetScreenSize(dw, dh);
+
+      auto start = Clock::now();
+      float seconds = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
+      last = start;
+      world.Frame(seconds);
+      if (options.benchFrames > 0) {
+        rs::gl::Finish();
+        if (frame >= warmUp)
+          frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+      }
+      if (world.quitRequested()) quit = true;
+      bool lastOne = lastFrame >= 0 && frame + 1 == lastFrame;
+      if (lastOne && !options.screenshot.empty()) {
+        std::vector<uint8_t> pixels;
+        int w = 0, h = 0;
+        std::string error;
+        if (!renderer.ReadScreen(pixels, w, h) || !rs::PngWriter::Write(options.screenshot, w, h, pixels, error)) {
+          std::fprintf(stderr, "runshot: cannot save the screenshot %s: %s\n", options.screenshot.c_str(),
+                       error.empty() ? "cannot read the window" : error.c_str());
+          exitCode = 1;
+        } else {
+          std::printf("runshot: saved %s (%dx%d)\n", options.screenshot.c_str(), w, h);
+        }
+      }
+      window.Swap();
+      if (!fixedStep) {
+        // Pace to the target frame rate when the display does not (no vsync, or a faster screen).
+        int fps = world.clock().targetFrameRate > 0 ? world.clock().targetFrameRate : 60;
+        auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+      }
+    }
+    world.Quit();
+
+    if (options.benchFrames > 0) {
+      const rs::GlRenderer::Stats& s = renderer.stats();
+      double sum = 0;
+      for (double ms : frameMs) sum += ms;
+      std::printf("runshot bench: scene %s, %dx%d window, %dx%d scene, quality %s, %zu frames\n",
+                  options.app.scene.c_str(), dw, dh, s.sceneWidth, s.sceneHeight,
+                  std::string(rs::QualitySettings::Name(rs::QualitySettings::GetQualityLevel())).c_str(),
+                  frameMs.size());
+      std::printf("frame ms: p50 %.2f  p99 %.2f  mean %.2f  max %.2f\n", Percentile(frameMs, 0.5),
+                  Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : sum / double(frameMs.size()),
+                  Percentile(frameMs, 1.0));
+      std::printf("last frame: %d objects drawn, %d particles, %d draw calls, %lld triangles\n", s.objects, s.particles,
+                  s.drawCalls, static_cast<long long>(s.triangles));
+    }
+  }
+  SDL_Quit();
+  return exitCode;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Runs the demo scene ("Demo"): fills the track with a crowd of stickmen that
+// run, idle and dance, keeps the leader running down the track, cuts between
+// the virtual cameras every few seconds (so every camera blend shows), fires a
+// confetti burst ahead of the leader with a little camera shake, and puts the
+// giant through its clips. The scene file holds only engine components; the
+// program attaches the director when a scene named "Demo..." has loaded.
+#include <vector>
+
+#include "platform/Animator.h"
+#include "platform/Component.h"
+#include "platform/Coroutine.h"
+#include "platform/Fields.h"
+#include "platform/VirtualCamera.h"
+
+namespace rs {
+
+class DemoDirector : public Component {
+ public:
+  static void DeclareFields(FieldList<DemoDirector>& f);
+
+  int crowd = 20;              ///< stickmen placed along the track (besides the leader)
+  float runSpeed = 7.0f;       ///< the leader's speed, units a second
+  float trackStart = 0.0f, trackEnd = 150.0f;
+  float cameraSeconds = 4.0f;  ///< time on each virtual camera
+  float burstSeconds = 2.5f;   ///< time between confetti bursts
+  float shake = 0.6f;          ///< camera shake of a burst (noise amplitude)
+  std::vector<Color> palette{{1.0f, 0.55f, 0.45f, 1}, {0.45f, 0.7f, 1.0f, 1}, {1.0f, 0.8f, 0.3f, 1},
+                             {0.55f, 0.85f, 0.5f, 1}, {0.8f, 0.6f, 1.0f, 1}, {1.0f, 0.6f, 0.8f, 1}};
+
+  /// Crowd size for every demo scene loaded from now on (the --stickmen flag); -1: the scene's.
+  static void SetCrowdSize(int count);
+  /// Attaches a director to every scene named "Demo..." when it loads (once per program).
+  static void AttachOnLoad();
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void SpawnCrowd();
+  void NextCamera();
+  void Burst();
+  Coroutine GiantShow();
+
+  Ref<GameObject> leader_;
+  Ref<Animator> giant_;
+  std::vector<Ref<VirtualCamera>> cameras_;
+  std::vector<Ref<GameObject>> runners_;
+  int camera_ = 0;
+  float cameraTimer_ = 0, burstTimer_ = 0;
+  float shakeLeft_ = 0;
+};
+
+}  // namespace rs

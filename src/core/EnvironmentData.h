@@ -1,0 +1,21 @@
+#pragma once
+// One look of the scene: its scenery object and the sky colour behind it.
+#include "platform/Fields.h"
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+
+namespace rs {
+
+struct EnvironmentData {
+  static void DeclareFields(FieldList<EnvironmentData>& f) {
+    f.Add("environmentObject", &EnvironmentData::environmentObject)
+        .Add("backgroundColor", &EnvironmentData::backgroundColor);
+  }
+
+  /// The scenery, inactive until chosen.
+  Ref<GameObject> environmentObject;
+  /// Fog and camera background colour.
+  Color backgroundColor = Color::white();
+};
+
+}  // namespace rs

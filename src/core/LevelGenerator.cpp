@@ -1,0 +1,463 @@
+#include "core/LevelGenerator.h"
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/Math.h"
+#include "platform/Random.h"
+
+namespace rs {
+namespace {
+
+// ---------------------------------------------------------------- reading the recipe
+
+struct Style {
+  double roadWidth = 8, pieceLength = 20, thickness = 0.5;
+  std::vector<std::string> roadColors;
+  double railWidth = 0.4, railHeight = 0.6;
+  std::string railColor;
+  double startLength = 10;
+  std::string startColor, finishColor, finishStripeColor;
+};
+
+struct Prop {
+  std::string name;
+  double spacing = 30, xMin = 10, xMax = 20;
+  Json parts = Json::array();  // objects, ready to write
+};
+
+struct Environment {
+  std::string name, backgroundColor, groundColor;
+  std::vector<Prop> props;
+};
+
+struct LevelSpec {
+  std::string rootName;  // "Level 7"
+  std::string file;      // "Levels/7.json"
+  double length = 100, width = 8;
+  int maxGunIndex = 0, environmentIndex = 0;
+  bool varianted = false;
+  double shortLength = 0, longLength = 0;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+
+  bool Fail(const std::string& path, const std::string& what) {
+    if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+  const Json* Member(const Json& obj, const std::string& key, const std::string& path, bool required = true) {
+    if (!obj.is_object()) {
+      Fail(path, "expected an object");
+      return nullptr;
+    }
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      if (required) Fail(path + "/" + key, "missing");
+      return nullptr;
+    }
+    return &*it;
+  }
+  // A number in [min, max]; an absent optional member keeps `out`.
+  bool Number(const Json& obj, const std::string& key, const std::string& path, double min, double max, double& out,
+              bool required = true) {
+    const Json* v = Member(obj, key, path, required);
+    if (!v) return error_.empty();
+    if (!v->is_number() || v->get<double>() < min || v->get<double>() > max)
+      return Fail(path + "/" + key, "expected a number from " + Short(min) + " to " + Short(max));
+    out = v->get<double>();
+    return true;
+  }
+  bool Int(const Json& obj, const std::string& key, const std::string& path, int min, int max, int& out,
+           bool required = true) {
+    const Json* v = Member(obj, key, path, required);
+    if (!v) return error_.empty();
+    if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max)
+      return Fail(path + "/" + key, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
+    out = v->get<int>();
+    return true;
+  }
+  bool String(const Json& obj, const std::string& key, const std::string& path, std::string& out) {
+    const Json* v = Member(obj, key, path);
+    if (!v) return false;
+    if (!v->is_string() || v->get<std::string>().empty()) return Fail(path + "/" + key, "expected a name");
+    out = v->get<std::string>();
+    return true;
+  }
+  bool ColorText(const Json& v, const std::string& path, std::string& out) {
+    Color c;
+    if (!v.is_string() || !Color::FromHex(v.get<std::string>().c_str(), c))
+      return Fail(path, "expected a colour \"#RRGGBB\"");
+    out = v.get<std::string>();
+    return true;
+  }
+  bool ColorMember(const Json& obj, const std::string& key, const std::string& path, std::string& out) {
+    const Json* v = Member(obj, key, path);
+    return v && ColorText(*v, path + "/" + key, out);
+  }
+  bool Vector3Member(const Json& obj, const std::string& key, const std::string& path, Json& out) {
+    const Json* v = Member(obj, key, path, false);
+    if (!v) return error_.empty();
+    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
+      return Fail(path + "/" + key, "expected [x, y, z]");
+    out = *v;
+    return true;
+  }
+
+ private:
+  static std::string Short(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  }
+  std::string file_;
+  std::string error_;
+};
+
+const std::set<std::string>& MeshNames() {
+  static const std::set<std::string> names = {"Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};
+  return names;
+}
+
+bool ReadStyle(Reader& r, const Json& recipe, Style& s) {
+  const Json* j = r.Member(recipe, "style", "");
+  if (!j) return false;
+  const std::string p = "/style";
+  if (!r.Number(*j, "roadWidth", p, 1, 100, s.roadWidth) || !r.Number(*j, "roadPieceLength", p, 1, 1000, s.pieceLength) ||
+      !r.Number(*j, "roadThickness", p, 0.01, 10, s.thickness) || !r.Number(*j, "railWidth", p, 0.01, 10, s.railWidth) ||
+      !r.Number(*j, "railHeight", p, 0.01, 10, s.railHeight) || !r.ColorMember(*j, "railColor", p, s.railColor) ||
+      !r.Number(*j, "startLength", p, 0, 1000, s.startLength) || !r.ColorMember(*j, "startColor", p, s.startColor) ||
+      !r.ColorMember(*j, "finishColor", p, s.finishColor) ||
+      !r.ColorMember(*j, "finishStripeColor", p, s.finishStripeColor))
+    return false;
+  const Json* colors = r.Member(*j, "roadColors", p);
+  if (!colors) return false;
+  if (!colors->is_array() || colors->empty()) return r.Fail(p + "/roadColors", "expected a list of colours");
+  for (size_t i = 0; i < colors->size(); ++i) {
+    std::string c;
+    if (!r.ColorText((*colors)[i], p + "/roadColors/" + std::to_string(i), c)) return false;
+    s.roadColors.push_back(c);
+  }
+  return true;
+}
+
+// Adds the part's pose and renderer to `out`, an object that already holds its name.
+bool ReadPart(Reader& r, const Json& j, const std::string& p, Json& out) {
+  std::string mesh, color;
+  if (!r.String(j, "mesh", p, mesh)) return false;
+  if (!MeshNames().count(mesh)) return r.Fail(p + "/mesh", "expected one of Box, Sphere, Cylinder, Capsule, Plane, Quad");
+  if (!r.ColorMember(j, "color", p, color)) return false;
+  Json position = Json::array({0, 0, 0}), rotation, scale = Json::array({1, 1, 1});
+  if (!r.Vector3Member(j, "position", p, position) || !r.Vector3Member(j, "rotation", p, rotation) ||
+      !r.Vector3Member(j, "scale", p, scale))
+    return false;
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "mesh" && it.key() != "color" && it.key() != "position" && it.key() != "rotation" &&
+        it.key() != "scale")
+      return r.Fail(p + "/" + it.key(), "unknown member (a part has mesh, color, position, rotation, scale)");
+  out["position"] = position;
+  if (!rotation.is_null()) out["rotation"] = rotation;
+  out["scale"] = scale;
+  out["components"] = Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"color", color}}}}});
+  return true;
+}
+
+bool ReadEnvironments(Reader& r, const Json& recipe, double& groundWidth, double& sceneryStart, double& sceneryEnd,
+                      std::vector<Environment>& envs) {
+  const Json* j = r.Member(recipe, "environments", "");
+  if (!j) return false;
+  const std::string p = "/environments";
+  if (!r.Number(*j, "groundWidth", p, 1, 10000, groundWidth) ||
+      !r.Number(*j, "sceneryStart", p, -10000, 10000, sceneryStart) ||
+      !r.Number(*j, "sceneryEnd", p, sceneryStart, 10000, sceneryEnd))
+    return false;
+  const Json* list = r.Member(*j, "list", p);
+  if (!list) return false;
+  if (!list->is_array() || list->empty()) return r.Fail(p + "/list", "expected a list of environments");
+  std::set<std::string> names;
+  for (size_t e = 0; e < list->size(); ++e) {
+    const Json& ej = (*list)[e];
+    const std::string ep = p + "/list/" + std::to_string(e);
+    Environment env;
+    if (!r.String(ej, "name", ep, env.name) || !r.ColorMember(ej, "backgroundColor", ep, env.backgroundColor) ||
+        !r.ColorMember(ej, "groundColor", ep, env.groundColor))
+      return false;
+    if (env.name.find('/') != std::string::npos || !names.insert(env.name).second)
+      return r.Fail(ep + "/name", "expected a unique name without '/'");
+    const Json* props = r.Member(ej, "props", ep);
+    if (!props) return false;
+    if (!props->is_array()) return r.Fail(ep + "/props", "expected a list of props");
+    for (size_t k = 0; k < props->size(); ++k) {
+      const Json& pj = (*props)[k];
+      const std::string pp = ep + "/props/" + std::to_string(k);
+      Prop prop;
+      if (!r.String(pj, "name", pp, prop.name) || !r.Number(pj, "spacing", pp, 1, 10000, prop.spacing)) return false;
+      const Json* x = r.Member(pj, "x", pp);
+      if (!x) return false;
+      if (!x->is_array() || x->size() != 2 || !(*x)[0].is_number() || !(*x)[1].is_number() ||
+          (*x)[0].get<double>() < 0 || (*x)[1].get<double>() < (*x)[0].get<double>())
+        return r.Fail(pp + "/x", "expected [nearest, farthest] distances from the track centre, 0 <= nearest <= farthest");
+      prop.xMin = (*x)[0].get<double>();
+      prop.xMax = (*x)[1].get<double>();
+      const Json* parts = r.Member(pj, "parts", pp);
+      if (!parts) return false;
+      if (!parts->is_array() || parts->empty()) return r.Fail(pp + "/parts", "expected a list of parts");
+      for (size_t q = 0; q < parts->size(); ++q) {
+        Json part = {{"name", "Part " + std::to_string(q)}};
+        if (!ReadPart(r, (*parts)[q], pp + "/parts/" + std::to_string(q), part)) return false;
+        prop.parts.push_back(std::move(part));
+      }
+      env.props.push_back(std::move(prop));
+    }
+    envs.push_back(std::move(env));
+  }
+  return true;
+}
+
+bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& style, int environmentCount,
+               LevelSpec& spec) {
+  spec.width = style.roadWidth;
+  if (!r.Number(j, "length", p, 1, 10000, spec.length) || !r.Number(j, "width", p, 1, 100, spec.width, false) ||
+      !r.Int(j, "maxGunIndex", p, 0, LevelGenerator::kHighestGunIndex, spec.maxGunIndex) ||
+      !r.Int(j, "environmentIndex", p, 0, environmentCount - 1, spec.environmentIndex))
+    return false;
+  if (const Json* v = r.Member(j, "variants", p, false)) {
+    spec.varianted = true;
+    if (!r.Number(*v, "short", p + "/variants", 1, 10000, spec.shortLength) ||
+        !r.Number(*v, "long", p + "/variants", 1, 10000, spec.longLength))
+      return false;
+  }
+  return r.error().empty();
+}
+
+// ---------------------------------------------------------------- writing objects
+
+// Positions in the files are kept to millimetres so that they read cleanly.
+double Round(double v) {
+  double r = std::round(v * 1000.0) / 1000.0;
+  return r == 0 ? 0.0 : r;
+}
+
+Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
+
+Json Renderer(const std::string& mesh, const std::string& color) {
+  return Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"color", color}}}}});
+}
+
+Json Box(const std::string& name, Json position, Json scale, const std::string& color) {
+  return {{"name", name}, {"position", std::move(position)}, {"scale", std::move(scale)},
+          {"components", Renderer("Box", color)}};
+}
+
+// Road pieces from z0 to z1 (the road's top is y = 0), the two rails beside them,
+// and the finish at z1 when asked. `piece` carries the colour alternation on.
+Json Section(const std::string& name, const Style& s, double width, double z0, double z1, int& piece, bool finish) {
+  Json children = Json::array();
+  for (double z = z0; z < z1 - 1e-6; z += s.pieceLength, ++piece) {
+    const double len = std::min(s.pieceLength, z1 - z);
+    children.push_back(Box("Road " + std::to_string(piece), Vec(0, -s.thickness / 2, z + len / 2),
+                           Vec(width, s.thickness, len), s.roadColors[piece % s.roadColors.size()]));
+  }
+  const double railX = width / 2 + s.railWidth / 2;
+  const double mid = (z0 + z1) / 2, len = z1 - z0;
+  children.push_back(Box("Rail Left", Vec(-railX, s.railHeight / 2, mid), Vec(s.railWidth, s.railHeight, len), s.railColor));
+  children.push_back(Box("Rail Right", Vec(railX, s.railHeight / 2, mid), Vec(s.railWidth, s.railHeight, len), s.railColor));
+  if (finish) {
+    const double postX = width / 2 + 0.6;
+    Json parts = Json::array();
+    parts.push_back(Box("Line", Vec(0, 0.02, 0), Vec(width, 0.04, 1.6), s.finishColor));
+    parts.push_back(Box("Stripe", Vec(0, 0.03, 0), Vec(width, 0.04, 0.4), s.finishStripeColor));
+    parts.push_back(Box("Post Left", Vec(-postX, 2.5, 0), Vec(0.5, 5, 0.5), s.finishColor));
+    parts.push_back(Box("Post Right", Vec(postX, 2.5, 0), Vec(0.5, 5, 0.5), s.finishColor));
+    parts.push_back(Box("Banner", Vec(0, 5.2, 0), Vec(width + 1.7, 1, 0.3), s.finishStripeColor));
+    children.push_back({{"name", "Finish"}, {"position", Vec(0, 0, z1)}, {"children", std::move(parts)}});
+  }
+  return {{"name", name}, {"children", std::move(children)}};
+}
+
+Json BuildLevel(const LevelSpec& spec, const Style& s) {
+  Json fields = {{"maxGunIndex", spec.maxGunIndex},
+                 {"environmentIndex", spec.environmentIndex},
+                 {"isVarianted", spec.varianted}};
+  if (spec.varianted)
+    fields["variants"] = Json::array({spec.rootName + "/Short", spec.rootName + "/Long"});
+
+  Json children = Json::array();
+  if (s.startLength > 0)
+    children.push_back(Box("Start", Vec(0, -s.thickness / 2, -s.startLength / 2),
+                           Vec(spec.width, s.thickness, s.startLength), s.startColor));
+  int piece = 0;
+  children.push_back(Section("Track", s, spec.width, 0, spec.length, piece, !spec.varianted));
+  if (spec.varianted) {
+    int shortPiece = piece, longPiece = piece;
+    Json shortPart = Section("Short", s, spec.width, spec.length, spec.length + spec.shortLength, shortPiece, true);
+    Json longPart = Section("Long", s, spec.width, spec.length, spec.length + spec.longLength, longPiece, true);
+    shortPart["active"] = false;
+    longPart["active"] = false;
+    children.push_back(std::move(shortPart));
+    children.push_back(std::move(longPart));
+  }
+  return {{"name", spec.rootName},
+          {"components", Json::array({{{"type", "Level"}, {"fields", std::move(fields)}}})},
+          {"children", std::move(children)}};
+}
+
+Json BuildEnvironments(const std::vector<Environment>& envs, double groundWidth, double zStart, double zEnd,
+                       uint64_t seed) {
+  RandomSource random(seed);
+  Json datas = Json::array();
+  Json children = Json::array();
+  for (const Environment& env : envs) {
+    datas.push_back({{"environmentObject", "Environments/" + env.name}, {"backgroundColor", env.backgroundColor}});
+    Json scenery = Json::array();
+    const double length = zEnd - zStart;
+    scenery.push_back(Box("Ground", Vec(0, -1.5, zStart + length / 2), Vec(groundWidth, 1, length), env.groundColor));
+    for (const Prop& prop : env.props) {
+      int n = 0;
+      for (double z = zStart; z <= zEnd; z += prop.spacing) {
+        for (int side : {-1, 1}) {
+          const double x = side * random.Range(static_cast<float>(prop.xMin), static_cast<float>(prop.xMax));
+          const double dz = random.Range(-0.3f, 0.3f) * prop.spacing;
+          const double yaw = std::round(random.Range(0.0f, 359.0f));
+          scenery.push_back({{"name", prop.name + " " + std::to_string(n++)},
+                             {"position", Vec(x, 0, z + dz)},
+                             {"rotation", Vec(0, yaw, 0)},
+                             {"children", prop.parts}});
+        }
+      }
+    }
+    children.push_back({{"name", env.name}, {"active", false}, {"children", std::move(scenery)}});
+  }
+  return {{"name", "Environments"},
+          {"components", Json::array({{{"type", "EnvironmentManager"}, {"fields", {{"environmentDatas", datas}}}}})},
+          {"children", std::move(children)}};
+}
+
+// ---------------------------------------------------------------- formatting
+
+constexpr size_t kLineWidth = 110;
+
+// One line, with a space after each ',' and ':'.
+std::string Flat(const Json& v) {
+  if (!v.is_structured()) return v.dump();
+  std::string out = v.is_object() ? "{" : "[";
+  bool first = true;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (!first) out += ", ";
+    first = false;
+    if (v.is_object()) out += Json(it.key()).dump() + ": ";
+    out += Flat(*it);
+  }
+  return out + (v.is_object() ? "}" : "]");
+}
+
+void FormatInto(const Json& v, size_t indent, std::string& out) {
+  std::string flat = Flat(v);
+  if (!v.is_structured() || v.empty() || indent + flat.size() <= kLineWidth) {
+    out += flat;
+    return;
+  }
+  const std::string pad(indent + 2, ' ');
+  out += v.is_object() ? "{\n" : "[\n";
+  bool first = true;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (!first) out += ",\n";
+    first = false;
+    out += pad;
+    if (v.is_object()) out += Json(it.key()).dump() + ": ";
+    FormatInto(*it, indent + 2, out);
+  }
+  out += "\n" + std::string(indent, ' ') + (v.is_object() ? "}" : "]");
+}
+
+}  // namespace
+
+std::string LevelGenerator::Format(const Json& value) {
+  std::string out;
+  FormatInto(value, 0, out);
+  out += "\n";
+  return out;
+}
+
+bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::vector<Output>& out,
+                              std::string& error) {
+  Reader r(file);
+  out.clear();
+  auto failed = [&] {
+    error = r.error();
+    out.clear();
+    return false;
+  };
+  if (!recipe.is_object()) {
+    r.Fail("", "expected an object");
+    return failed();
+  }
+  int seed = 1;
+  Style style;
+  double groundWidth = 0, sceneryStart = 0, sceneryEnd = 0;
+  std::vector<Environment> envs;
+  if (!r.Int(recipe, "seed", "", 0, 1 << 30, seed) || !ReadStyle(r, recipe, style) ||
+      !ReadEnvironments(r, recipe, groundWidth, sceneryStart, sceneryEnd, envs))
+    return failed();
+
+  const Json* levels = r.Member(recipe, "levels", "");
+  if (!levels) return failed();
+  if (!levels->is_array() || levels->size() != kLevelCount)
+    return r.Fail("/levels", "expected the " + std::to_string(kLevelCount) + " main levels"), failed();
+  for (size_t i = 0; i < levels->size(); ++i) {
+    const std::string p = "/levels/" + std::to_string(i);
+    int no = 0;
+    if (!r.Int((*levels)[i], "no", p, 1, kLevelCount, no)) return failed();
+    if (no != static_cast<int>(i) + 1)
+      return r.Fail(p + "/no", "expected " + std::to_string(i + 1) + ": levels are listed in order"), failed();
+    LevelSpec spec;
+    spec.rootName = "Level " + std::to_string(no);
+    spec.file = "Levels/" + std::to_string(no) + ".json";
+    if (!ReadLevel(r, (*levels)[i], p, style, static_cast<int>(envs.size()), spec)) return failed();
+    out.push_back({spec.file, Format(BuildLevel(spec, style))});
+  }
+
+  const Json* bonus = r.Member(recipe, "bonusLevels", "");
+  if (!bonus) return failed();
+  if (!bonus->is_array()) return r.Fail("/bonusLevels", "expected a list of bonus levels"), failed();
+  std::set<int> indices;
+  for (size_t i = 0; i < bonus->size(); ++i) {
+    const std::string p = "/bonusLevels/" + std::to_string(i);
+    int index = 0;
+    if (!r.Int((*bonus)[i], "index", p, 0, 1000000, index)) return failed();
+    if (!indices.insert(index).second) return r.Fail(p + "/index", "expected an index not used before"), failed();
+    LevelSpec spec;
+    spec.rootName = "Bonus Level " + std::to_string(index);
+    spec.file = "Levels/Bonus_" + std::to_string(index) + ".json";
+    if (!ReadLevel(r, (*bonus)[i], p, style, static_cast<int>(envs.size()), spec)) return failed();
+    out.push_back({spec.file, Format(BuildLevel(spec, style))});
+  }
+
+  out.push_back({"prefabs/Environments.json",
+                 Format(BuildEnvironments(envs, groundWidth, sceneryStart, sceneryEnd, static_cast<uint64_t>(seed)))});
+  return true;
+}
+
+bool LevelGenerator::GenerateFromFile(const std::string& recipeFile, std::vector<Output>& out, std::string& error) {
+  std::ifstream in(recipeFile, std::ios::binary);
+  if (!in) {
+    error = recipeFile + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json recipe = Json::parse(text.str(), nullptr, false);
+  if (recipe.is_discarded()) {
+    error = recipeFile + ": not valid JSON";
+    return false;
+  }
+  return Generate(recipe, recipeFile, out, error);
+}
+
+}  // namespace rs

@@ -1,0 +1,126 @@
+#include "core/SceneController.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "core/RemoteConfigManager.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/SceneManager.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+#include "platform/Tween.h"
+#include "services/AdManager.h"
+#include "ui/UIManager.h"
+
+namespace rs {
+namespace {
+constexpr const char* kLevelNo = "LevelNo";
+constexpr const char* kLevelNoText = "LevelNoText";
+constexpr const char* kLevelDisplayNo = "LevelDisplayNo";
+constexpr float kCoverSeconds = 0.25f;  // the transition cover's fade before the load
+constexpr float kCrossFadeScale = 13.0f;
+
+// a + b without wrapping past the int32 range.
+int32_t SaturatingAdd(int32_t a, int32_t b) {
+  int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+void AskForInterstitial() {
+  if (AdManager* ads = AdManager::Instance.Get()) ads->TryShowInterstitial();
+}
+}  // namespace
+
+void SceneController::DeclareFields(FieldList<SceneController>& f) {
+  f.Add("levelNo", &SceneController::levelNo)
+      .Add("levelNoText", &SceneController::levelNoText)
+      .Add("sceneTransitionTime", &SceneController::sceneTransitionTime)
+      .Add("crossFadePanel", &SceneController::crossFadePanel);
+}
+
+void SceneController::Init() {
+  levelNo = Prefs::GetInt(kLevelNo, 1);
+  levelNoText = Prefs::GetInt(kLevelNoText, 1);
+  // A save from before the display counter existed starts it from the analytics number.
+  // Such a save has no display key at all; a stored 1 is a real first level (the
+  // first level's jump of the counters stores it, see LevelManager).
+  if (levelNoText > 1 && LevelDisplayNo() == 1 && !Prefs::HasKey(kLevelDisplayNo)) SetLevelDisplayNo(levelNoText);
+}
+
+int32_t SceneController::LevelDisplayNo() const { return Prefs::GetInt(kLevelDisplayNo, 1); }
+
+void SceneController::SetLevelDisplayNo(int32_t value) { Prefs::SetInt(kLevelDisplayNo, value); }
+
+void SceneController::IncrementLevelNo(int32_t incremetor) {
+  levelNo = SaturatingAdd(levelNo, incremetor);
+  levelNoText = SaturatingAdd(levelNoText, incremetor);
+  Prefs::SetInt(kLevelNo, levelNo);
+  Prefs::SetInt(kLevelNoText, levelNoText);
+}
+
+int32_t SceneController::NextLevelNo(int32_t no) {
+  if (no >= kLastLevelNo) no = kLastLevelNo - kLoopLength;
+  return no + 1;
+}
+
+void SceneController::NextScene(float delay) {
+  if (RemoteConfigManager::LevelEndInterstitialType() == 0) AskForInterstitial();
+  SetLevelDisplayNo(SaturatingAdd(LevelDisplayNo(), 1));
+  StartCoroutine(NextSceneSequence(delay));
+}
+
+Coroutine SceneController::NextSceneSequence(float delay) {
+  co_await Seconds(delay);
+  if (UIManager* ui = UIManager::Instance()) ui->FadeInLevelTransitionPanel();
+  co_await Seconds(kCoverSeconds);
+  // The field keeps the number of the level just finished (the milestone reads it).
+  Prefs::SetInt(kLevelNoText, SaturatingAdd(levelNoText, 1));
+  levelNo = NextLevelNo(levelNo);
+  CheckTokenByLevelNo();
+  Prefs::SetInt(kLevelNo, levelNo);
+  SceneManager::LoadScene(kGameScene);
+}
+
+void SceneController::RetryScene() { SceneManager::LoadScene(kGameScene); }
+
+void SceneController::LoadScene(std::string_view sceneName) {
+  SceneManager::LoadScene(sceneName);
+  if (UIManager* ui = UIManager::Instance()) ui->FadeInLevelTransitionPanel();
+}
+
+void SceneController::SmoothTransitionIn() {
+  RectTransform* panel = crossFadePanel.Get();
+  if (!panel) {
+    Log::Error("SceneController: no crossFadePanel set; the cross-fade is skipped");
+    return;
+  }
+  panel->transform().SetLocalScale(Vector3::one() * kCrossFadeScale);
+  Tweens::Scale(panel->transform(), 1.0f, sceneTransitionTime);
+}
+
+void SceneController::SmoothTransitionOut() {
+  RectTransform* panel = crossFadePanel.Get();
+  if (!panel) {
+    Log::Error("SceneController: no crossFadePanel set; the cross-fade is skipped");
+    return;
+  }
+  panel->transform().SetLocalScale(Vector3::one());
+  Tweens::Scale(panel->transform(), kCrossFadeScale, sceneTransitionTime);
+}
+
+void SceneController::CheckTokenByLevelNo() {
+  std::optional<std::string> token = Settings::Current().AttributionTokenFor(levelNoText);
+  if (!token) return;
+  AttributionEvent event(*token);
+  event.AddCallbackParameter("Level", std::to_string(levelNoText));
+  Services::Attribution().TrackEvent(event);
+}
+
+RS_REGISTER_COMPONENT(SceneController);
+
+}  // namespace rs

@@ -1,0 +1,70 @@
+#pragma once
+// The level counters kept across runs of the app, and the moves between scenes.
+//
+// Counters (32-bit integers in the store):
+//   "LevelNo"        levelNo         the level asset to play, 1..80; wraps into 75..80 after 80
+//   "LevelNoText"    levelNoText     the running level number of analytics; never wraps
+//   "LevelDisplayNo" LevelDisplayNo  the number shown to the player ("关卡 " + number)
+#include <cstdint>
+#include <string_view>
+
+#include "platform/Coroutine.h"
+#include "platform/Fields.h"
+#include "platform/MonoSingleton.h"
+#include "platform/RectTransform.h"
+
+namespace rs {
+
+class SceneController : public MonoSingleton<SceneController> {
+ public:
+  static void DeclareFields(FieldList<SceneController>& f);
+
+  /// The highest level asset number; after it the last kLoopLength levels repeat.
+  static constexpr int32_t kLastLevelNo = 80;
+  static constexpr int32_t kLoopLength = 6;
+  /// The game scene, loaded for every level.
+  static constexpr std::string_view kGameScene = "Game";
+
+  /// Boot step: reads the counters; starts the display number of an old save (one
+  /// without a display key) from the analytics number.
+  void Init();
+
+  /// The number shown to the player; every read and write goes to the store.
+  int32_t LevelDisplayNo() const;
+  void SetLevelDisplayNo(int32_t value);
+
+  /// Adds `incremetor` to levelNo and levelNoText and stores both.
+  void IncrementLevelNo(int32_t incremetor);
+  /// Moves on to the next level: maybe an interstitial, the display number at once,
+  /// then after `delay` seconds the transition cover, and 0.25 s later the counters
+  /// and the load of the game scene.
+  void NextScene(float delay);
+  /// Plays the level that "LevelNo" names again.
+  void RetryScene();
+  /// Loads a scene by name (at the end of the frame) behind the transition cover.
+  void LoadScene(std::string_view sceneName);
+  /// Cross-fade panel from scale 13 to 1 over sceneTransitionTime.
+  void SmoothTransitionIn();
+  /// Cross-fade panel from scale 1 to 13 over sceneTransitionTime.
+  void SmoothTransitionOut();
+  /// Sends the attribution milestone of levelNoText (10, 20, 30, 40, 50), if it is one.
+  void CheckTokenByLevelNo();
+
+  /// The asset number that follows `levelNo`: +1, and after the last level back to the
+  /// start of the loop (80 → 75).
+  static int32_t NextLevelNo(int32_t levelNo);
+
+  /// The level asset number to load.
+  int32_t levelNo = 1;
+  /// The analytics level number.
+  int32_t levelNoText = 1;
+  /// Seconds of the cross-fade panel's tween.
+  float sceneTransitionTime = 1.0f;
+  /// The cross-fade panel (set in the scene).
+  Ref<RectTransform> crossFadePanel;
+
+ private:
+  Coroutine NextSceneSequence(float delay);
+};
+
+}  // namespace rs

@@ -1,0 +1,21 @@
+#include "core/TimedSceneLoad.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/SceneManager.h"
+
+namespace rs {
+
+void TimedSceneLoad::DeclareFields(FieldList<TimedSceneLoad>& f) {
+  f.Add("sceneName", &TimedSceneLoad::sceneName).Add("delay", &TimedSceneLoad::delay);
+}
+
+void TimedSceneLoad::Start() { StartCoroutine(LoadLater()); }
+
+Coroutine TimedSceneLoad::LoadLater() {
+  co_await Seconds(delay);
+  SceneManager::LoadScene(sceneName);
+}
+
+RS_REGISTER_COMPONENT(TimedSceneLoad);
+
+}  // namespace rs

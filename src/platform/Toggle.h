@@ -1,0 +1,32 @@
+#pragma once
+// An on/off switch flipped by a tap. Its graphic (a check mark, a knob) is shown
+// only while it is on.
+#include "platform/Graphic.h"
+#include "platform/Selectable.h"
+#include "platform/Signal.h"
+
+namespace rs {
+
+class Toggle : public Selectable, public IPointerClickHandler {
+ public:
+  static void DeclareFields(FieldList<Toggle>& f);
+
+  /// The state.
+  bool isOn() const { return isOn_; }
+  /// Sets the state; raises onValueChanged when it changes.
+  void SetIsOn(bool on);
+  /// Sets the state without raising onValueChanged.
+  void SetIsOnWithoutNotify(bool on);
+
+  Ref<Graphic> graphic;        ///< shown while on
+  Signal<bool> onValueChanged;
+
+  void Awake() override;
+  void OnPointerClick(const PointerEventData& e) override;
+
+ private:
+  void ShowState();
+  bool isOn_ = true;
+};
+
+}  // namespace rs

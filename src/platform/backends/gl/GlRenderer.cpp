@@ -1,0 +1,596 @@
+#include "platform/backends/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <cstdlib>
+
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Mesh.h"
+#include "platform/QualitySettings.h"
+#include "platform/StickmanRig.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "platform/backends/gl/GlShaders.h"
+
+namespace rs {
+
+namespace {
+
+constexpr int kBoneTexels = StickmanRig::kBoneCount * 3;  // three RGBA texels (matrix rows) per bone
+constexpr size_t kRowFloats = size_t(StickmanRig::kBoneCount) * 12;
+
+struct MeshVertex {
+  float position[3];
+  float normal[3];
+  float bone;
+};
+
+void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
+
+// Grows a buffer to hold `bytes` (doubling, so it settles after a few frames) and binds it.
+void Reserve(GLenum target, GLuint buffer, size_t& capacity, size_t bytes) {
+  gl::BindBuffer(target, buffer);
+  if (bytes > capacity) {
+    capacity = std::max(bytes, capacity * 2);
+    gl::BufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
+  }
+}
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+  if (!gl::DeleteBuffers) return;
+  DestroyTargets();
+  auto drop = [](GpuMesh& m) {
+    if (m.vao) gl::DeleteVertexArrays(1, &m.vao);
+    if (m.vbo) gl::DeleteBuffers(1, &m.vbo);
+    if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
+  };
+  for (auto& m : meshes_) drop(m);
+  for (auto& m : stickmanMeshes_) drop(m);
+  GLuint buffers[] = {quadVbo_, particleVbo_, instanceVbo_, colorVbo_};
+  gl::DeleteBuffers(4, buffers);
+  GLuint arrays[] = {quadVao_, particleVao_};
+  gl::DeleteVertexArrays(2, arrays);
+  if (boneTexture_) gl::DeleteTextures(1, &boneTexture_);
+  if (shadowMap_) gl::DeleteTextures(1, &shadowMap_);
+  if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
+}
+
+bool GlRenderer::BuildMeshProgram(MeshProgram& p, const char* defines, std::string& error) {
+  if (!p.program.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, defines, error)) return false;
+  const GlProgram& g = p.program;
+  p.viewProjection = g.Uniform("uViewProjection");
+  p.shadowViewProjection = g.Uniform("uShadowViewProjection");
+  p.shadowNormalOffset = g.Uniform("uShadowNormalOffset");
+  p.bones = g.Uniform("uBones");
+  p.boneRowBase = g.Uniform("uBoneRowBase");
+  p.cameraPosition = g.Uniform("uCameraPosition");
+  p.lightDirection = g.Uniform("uLightDirection");
+  p.lightColor = g.Uniform("uLightColor");
+  p.ambient = g.Uniform("uAmbient");
+  p.fogColor = g.Uniform("uFogColor");
+  p.fog = g.Uniform("uFog");
+  p.shadows = g.Uniform("uShadows");
+  p.shadowStrength = g.Uniform("uShadowStrength");
+  p.shadowTaps = g.Uniform("uShadowTaps");
+  p.shadowTexel = g.Uniform("uShadowTexel");
+  p.shadowMap = g.Uniform("uShadowMap");
+  return true;
+}
+
+void GlRenderer::Upload(const Mesh& mesh, GpuMesh& out) {
+  std::vector<MeshVertex> vertices(mesh.vertexCount());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
+    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, mesh.skinned() ? float(mesh.bones[i]) : 0.0f};
+  }
+  gl::GenVertexArrays(1, &out.vao);
+  gl::GenBuffers(1, &out.vbo);
+  gl::GenBuffers(1, &out.ibo);
+  gl::BindVertexArray(out.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, out.vbo);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+  const auto stride = GLsizei(sizeof(MeshVertex));
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+  gl::EnableVertexAttribArray(1);
+  gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+  gl::EnableVertexAttribArray(2);
+  gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, bone)));
+  // Per-instance attributes: matrices and colour (rigid) or colour only (skinned).
+  for (GLuint a = 3; a <= 9; ++a) {
+    if (mesh.skinned() && a != 9) continue;
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindVertexArray(0);
+  out.indexCount = GLsizei(mesh.indices.size());
+}
+
+bool GlRenderer::Init(std::string& error) {
+  if (!BuildMeshProgram(rigid_, "", error) || !BuildMeshProgram(skinned_, "#define SKINNED\n", error) ||
+      !BuildMeshProgram(rigidDepth_, "#define DEPTH_ONLY\n", error) ||
+      !BuildMeshProgram(skinnedDepth_, "#define SKINNED\n#define DEPTH_ONLY\n", error))
+    return false;
+  if (!sky_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, "", error)) return false;
+  skyInverse_ = sky_.Uniform("uInverseViewProjection");
+  skyCamera_ = sky_.Uniform("uCameraPosition");
+  skyTop_ = sky_.Uniform("uTop");
+  skyHorizon_ = sky_.Uniform("uHorizon");
+  if (!particles_.Build(GlShaders::kParticleVertex, GlShaders::kParticleFragment, "", error)) return false;
+  partViewProjection_ = particles_.Uniform("uViewProjection");
+  partRight_ = particles_.Uniform("uCameraRight");
+  partUp_ = particles_.Uniform("uCameraUp");
+  partCamera_ = particles_.Uniform("uCameraPosition");
+  partFogColor_ = particles_.Uniform("uFogColor");
+  partFog_ = particles_.Uniform("uFog");
+  partAdditive_ = particles_.Uniform("uAdditive");
+  if (!uiPass_.Init(error)) return false;
+
+  for (int i = 0; i < RenderQueue::kMeshKinds; ++i) Upload(Mesh::Primitive(PrimitiveMesh(i)), meshes_[size_t(i)]);
+  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) Upload(StickmanRig::SkinMesh(lod), stickmanMeshes_[size_t(lod)]);
+  gl::GenBuffers(1, &instanceVbo_);
+  gl::GenBuffers(1, &colorVbo_);
+
+  // Corners of a quad as a triangle strip, for the sky and the particle billboards.
+  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  gl::GenVertexArrays(1, &quadVao_);
+  gl::GenBuffers(1, &quadVbo_);
+  gl::BindVertexArray(quadVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, Offset(0));
+
+  gl::GenVertexArrays(1, &particleVao_);
+  gl::GenBuffers(1, &particleVbo_);
+  gl::BindVertexArray(particleVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  gl::EnableVertexAttribArray(0);
+  gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, Offset(0));
+  for (GLuint a = 1; a <= 3; ++a) {
+    gl::EnableVertexAttribArray(a);
+    gl::VertexAttribDivisor(a, 1);
+  }
+  gl::BindVertexArray(0);
+
+  GLint maxTexture = 0;
+  gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+  maxBoneRows_ = std::clamp(maxTexture, 64, 8192);
+  gl::GenTextures(1, &boneTexture_);
+  if (gl::GetError() != GL_NO_ERROR) {
+    error = "OpenGL reported an error while setting up";
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::SetScreenSize(int width, int height) {
+  screenWidth_ = std::max(1, width);
+  screenHeight_ = std::max(1, height);
+}
+
+void GlRenderer::DestroyTargets() {
+  if (sceneFbo_) gl::DeleteFramebuffers(1, &sceneFbo_);
+  if (resolveFbo_) gl::DeleteFramebuffers(1, &resolveFbo_);
+  GLuint rbs[] = {sceneColor_, sceneDepth_, resolveColor_};
+  for (GLuint rb : rbs)
+    if (rb) gl::DeleteRenderbuffers(1, &rb);
+  sceneFbo_ = resolveFbo_ = sceneColor_ = sceneDepth_ = resolveColor_ = 0;
+  targetWidth_ = targetHeight_ = 0;
+  targetSamples_ = -1;
+}
+
+bool GlRenderer::EnsureTargets(int width, int height, int samples) {
+  if (width == targetWidth_ && height == targetHeight_ && samples == targetSamples_) return sceneFbo_ != 0;
+  DestroyTargets();
+  targetWidth_ = width;
+  targetHeight_ = height;
+  targetSamples_ = samples;
+  auto storage = [&](GLuint rb, GLenum format, int s) {
+    gl::BindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (s > 0) gl::RenderbufferStorageMultisample(GL_RENDERBUFFER, s, format, width, height);
+    else gl::RenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+  };
+  gl::GenFramebuffers(1, &sceneFbo_);
+  gl::GenRenderbuffers(1, &sceneColor_);
+  gl::GenRenderbuffers(1, &sceneDepth_);
+  storage(sceneColor_, GL_RGBA8, samples);
+  storage(sceneDepth_, GL_DEPTH_COMPONENT24, samples);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+  gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  bool ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok && samples > 0) {
+    gl::GenFramebuffers(1, &resolveFbo_);
+    gl::GenRenderbuffers(1, &resolveColor_);
+    storage(resolveColor_, GL_RGBA8, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+    ok = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  }
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) {
+    if (!targetsFailed_) Log::Error("Renderer: cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                                    " scene target; drawing straight to the window");
+    targetsFailed_ = true;
+    DestroyTargets();
+    targetWidth_ = width;
+    targetHeight_ = height;
+    targetSamples_ = samples;
+    return false;
+  }
+  return true;
+}
+
+void GlRenderer::EnsureShadowMap(int size) {
+  if (size == shadowSize_ && shadowFbo_) return;
+  if (shadowMap_) gl::DeleteTextures(1, &shadowMap_);
+  if (!shadowFbo_) gl::GenFramebuffers(1, &shadowFbo_);
+  gl::GenTextures(1, &shadowMap_);
+  gl::BindTexture(GL_TEXTURE_2D, shadowMap_);
+  gl::TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  const GLenum none = GL_NONE;
+  gl::DrawBuffers(1, &none);
+  gl::ReadBuffer(GL_NONE);
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  shadowSize_ = size;
+}
+
+void GlRenderer::UploadFrame() {
+  const RenderQueue& q = queue_;
+  // Mesh instances: every run of every mesh, then the transparent ones.
+  size_t total = q.transparentInstances.size();
+  for (const auto& m : q.meshes)
+    for (const auto& r : m.runs) total += r.size();
+  Reserve(GL_ARRAY_BUFFER, instanceVbo_, instanceBytes_, std::max<size_t>(total, 1) * sizeof(MeshInstance));
+  size_t at = 0;
+  auto put = [&](const std::vector<MeshInstance>& v) {
+    if (!v.empty())
+      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(MeshInstance)), GLsizeiptr(v.size() * sizeof(MeshInstance)),
+                        v.data());
+    at += v.size();
+  };
+  for (int k = 0; k < RenderQueue::kMeshKinds; ++k)
+    for (int r = 0; r < kRunCount; ++r) {
+      instanceStart_[size_t(k)][size_t(r)] = at;
+      put(q.meshes[size_t(k)].runs[size_t(r)]);
+    }
+  transparentInstanceStart_ = at;
+  put(q.transparentInstances);
+
+  // Stickmen: bone rows into the bone texture, colours into their buffer, same order.
+  size_t rows = q.transparentStickmen.Count();
+  for (const auto& lod : q.stickmen)
+    for (const auto& r : lod) rows += r.Count();
+  int wantRows = std::min(maxBoneRows_, std::max(64, int(rows)));
+  if (wantRows > boneRows_) {
+    int grown = std::max(wantRows, std::min(maxBoneRows_, boneRows_ * 2));
+    gl::BindTexture(GL_TEXTURE_2D, boneTexture_);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBoneTexels, grown, 0, GL_RGBA, GL_FLOAT, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    boneRows_ = grown;
+  }
+  gl::BindTexture(GL_TEXTURE_2D, boneTexture_);
+  Reserve(GL_ARRAY_BUFFER, colorVbo_, colorBytes_, std::max<size_t>(rows, 1) * sizeof(Color));
+  size_t row = 0;
+  auto putRows = [&](const StickmanRun& run) {
+    size_t n = std::min(run.Count(), size_t(boneRows_) - std::min(size_t(boneRows_), row));
+    if (n > 0) {
+      gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(row), kBoneTexels, GLsizei(n), GL_RGBA, GL_FLOAT, run.bones.data());
+      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(row * sizeof(Color)), GLsizeiptr(n * sizeof(Color)), run.colors.data());
+    }
+    row += run.Count();
+  };
+  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod)
+    for (int r = 0; r < kRunCount; ++r) {
+      rowStart_[size_t(lod)][size_t(r)] = row;
+      putRows(q.stickmen[size_t(lod)][size_t(r)]);
+    }
+  transparentRowStart_ = row;
+  putRows(q.transparentStickmen);
+  static_assert(sizeof(float) * kRowFloats == sizeof(float) * 12 * StickmanRig::kBoneCount);
+
+  // Particles: the alpha-blended ones, then the additive ones.
+  size_t particles = q.particlesAlpha.size() + q.particlesAdditive.size();
+  Reserve(GL_ARRAY_BUFFER, particleVbo_, particleBytes_, std::max<size_t>(particles, 1) * sizeof(ParticleInstance));
+  if (!q.particlesAlpha.empty())
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(q.particlesAlpha.size() * sizeof(ParticleInstance)),
+                      q.particlesAlpha.data());
+  particleAdditiveStart_ = q.particlesAlpha.size();
+  if (!q.particlesAdditive.empty())
+    gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(particleAdditiveStart_ * sizeof(ParticleInstance)),
+                      GLsizeiptr(q.particlesAdditive.size() * sizeof(ParticleInstance)), q.particlesAdditive.data());
+}
+
+void GlRenderer::SetMeshUniforms(const MeshProgram& p, bool depthOnly) {
+  const RenderViewData& v = queue_.view;
+  p.program.Use();
+  gl::UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &v.viewProjection.m[0][0]);
+  gl::UniformMatrix4fv(p.shadowViewProjection, 1, GL_FALSE, &v.shadowViewProjection.m[0][0]);
+  gl::Uniform1i(p.bones, 0);
+  if (depthOnly) return;
+  gl::Uniform1f(p.shadowNormalOffset, v.shadowTexelWorld * 1.5f);
+  gl::Uniform3f(p.cameraPosition, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+  gl::Uniform3f(p.lightDirection, v.lightDirection.x, v.lightDirection.y, v.lightDirection.z);
+  gl::Uniform3f(p.lightColor, v.lightColor.r, v.lightColor.g, v.lightColor.b);
+  gl::Uniform3f(p.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
+  gl::Uniform3f(p.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+  gl::Uniform3f(p.fog, v.fogStart, v.fogEnd, v.fog ? 1.0f : 0.0f);
+  gl::Uniform1i(p.shadows, v.shadows ? 1 : 0);
+  gl::Uniform1f(p.shadowStrength, v.shadowStrength);
+  gl::Uniform1i(p.shadowTaps, shadowTaps_);
+  gl::Uniform1f(p.shadowTexel, v.shadowMapSize > 0 ? 1.0f / float(v.shadowMapSize) : 0.0f);
+  gl::Uniform1i(p.shadowMap, 1);
+}
+
+void GlRenderer::BindInstances(size_t first) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const auto stride = GLsizei(sizeof(MeshInstance));
+  size_t base = first * sizeof(MeshInstance);
+  for (int r = 0; r < 3; ++r)
+    gl::VertexAttribPointer(GLuint(3 + r), 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(MeshInstance, rows) + size_t(r) * 4 * sizeof(float)));
+  for (int c = 0; c < 3; ++c)
+    gl::VertexAttribPointer(GLuint(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(MeshInstance, normal) + size_t(c) * 3 * sizeof(float)));
+  gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
+}
+
+void GlRenderer::BindStickmanColors(size_t firstRow) {
+  gl::BindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+  gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Color)), Offset(firstRow * sizeof(Color)));
+}
+
+void GlRenderer::DrawInstanced(const GpuMesh& mesh, size_t count) {
+  if (count == 0) return;
+  gl::DrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+  ++stats_.drawCalls;
+  stats_.triangles += int64_t(mesh.indexCount / 3) * int64_t(count);
+}
+
+void GlRenderer::DrawMeshes(bool shadowPass) {
+  SetMeshUniforms(shadowPass ? rigidDepth_ : rigid_, shadowPass);
+  for (int k = 0; k < RenderQueue::kMeshKinds; ++k) {
+    const InstanceRuns& runs = queue_.meshes[size_t(k)];
+    int first = shadowPass ? kCastOnly : kCastVisible;
+    size_t count = runs.Count(first) + runs.Count(first + 1);
+    if (count == 0) continue;
+    const GpuMesh& mesh = meshes_[size_t(k)];
+    gl::BindVertexArray(mesh.vao);
+    BindInstances(instanceStart_[size_t(k)][size_t(first)]);
+    DrawInstanced(mesh, count);
+  }
+}
+
+void GlRenderer::DrawStickmen(bool shadowPass) {
+  const MeshProgram& p = shadowPass ? skinnedDepth_ : skinned_;
+  SetMeshUniforms(p, shadowPass);
+  gl::ActiveTexture(GL_TEXTURE0);
+  gl::BindTexture(GL_TEXTURE_2D, boneTexture_);
+  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) {
+    int first = shadowPass ? kCastOnly : kCastVisible;
+    const auto& runs = queue_.stickmen[size_t(lod)];
+    size_t start = rowStart_[size_t(lod)][size_t(first)];
+    size_t count = runs[size_t(first)].Count() + runs[size_t(first + 1)].Count();
+    count = std::min(count, size_t(boneRows_) - std::min(size_t(boneRows_), start));
+    if (count == 0) continue;
+    // Shadows are soft and small: the far mesh is enough for every figure.
+    const GpuMesh& mesh = stickmanMeshes_[size_t(shadowPass ? RenderQueue::kStickmanLods - 1 : lod)];
+    gl::BindVertexArray(mesh.vao);
+    BindStickmanColors(start);
+    gl::Uniform1i(p.boneRowBase, GLint(start));
+    DrawInstanced(mesh, count);
+  }
+}
+
+void GlRenderer::DrawTransparent() {
+  if (queue_.transparent.empty()) return;
+  gl::Enable(GL_BLEND);
+  gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::DepthMask(GL_FALSE);
+  const MeshProgram* bound = nullptr;
+  for (const TransparentItem& item : queue_.transparent) {
+    const MeshProgram& p = item.skinned ? skinned_ : rigid_;
+    if (bound != &p) {
+      SetMeshUniforms(p, false);
+      bound = &p;
+    }
+    if (item.skinned) {
+      size_t row = transparentRowStart_ + item.index;
+      if (row >= size_t(boneRows_)) continue;
+      const GpuMesh& mesh = stickmanMeshes_[size_t(item.lod)];
+      gl::BindVertexArray(mesh.vao);
+      BindStickmanColors(row);
+      gl::Uniform1i(p.boneRowBase, GLint(row));
+      DrawInstanced(mesh, 1);
+    } else {
+      const GpuMesh& mesh = meshes_[size_t(item.mesh)];
+      gl::BindVertexArray(mesh.vao);
+      BindInstances(transparentInstanceStart_ + item.index);
+      DrawInstanced(mesh, 1);
+    }
+  }
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+}
+
+void GlRenderer::DrawSky() {
+  const RenderViewData& v = queue_.view;
+  sky_.Use();
+  Matrix4x4 inverse = v.viewProjection.Inverse();
+  gl::UniformMatrix4fv(skyInverse_, 1, GL_FALSE, &inverse.m[0][0]);
+  gl::Uniform3f(skyCamera_, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+  gl::Uniform3f(skyTop_, v.background.r, v.background.g, v.background.b);
+  Color horizon = v.fog ? v.fogColor : Color::Lerp(v.background, Color::white(), 0.35f);
+  gl::Uniform3f(skyHorizon_, horizon.r, horizon.g, horizon.b);
+  // At the far plane, depth tested against what is drawn already, not written.
+  gl::Disable(GL_CULL_FACE);
+  gl::DepthMask(GL_FALSE);
+  gl::BindVertexArray(quadVao_);
+  gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+  ++stats_.drawCalls;
+  gl::DepthMask(GL_TRUE);
+  gl::Enable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawParticles() {
+  const RenderQueue& q = queue_;
+  if (q.particlesAlpha.empty() && q.particlesAdditive.empty()) return;
+  const RenderViewData& v = q.view;
+  // The camera's right and up axes in world space are the view matrix's first two rows.
+  Vector3 right{v.view.m[0][0], v.view.m[1][0], v.view.m[2][0]};
+  Vector3 up{v.view.m[0][1], v.view.m[1][1], v.view.m[2][1]};
+  particles_.Use();
+  gl::UniformMatrix4fv(partViewProjection_, 1, GL_FALSE, &v.viewProjection.m[0][0]);
+  gl::Uniform3f(partRight_, right.x, right.y, right.z);
+  gl::Uniform3f(partUp_, up.x, up.y, up.z);
+  gl::Uniform3f(partCamera_, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+  gl::Uniform3f(partFogColor_, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+  gl::Uniform3f(partFog_, v.fogStart, v.fogEnd, v.fog ? 1.0f : 0.0f);
+  gl::BindVertexArray(particleVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  gl::Enable(GL_BLEND);
+  gl::DepthMask(GL_FALSE);
+  gl::Disable(GL_CULL_FACE);
+  auto draw = [&](size_t first, size_t count, bool additive) {
+    if (count == 0) return;
+    const auto stride = GLsizei(sizeof(ParticleInstance));
+    size_t base = first * sizeof(ParticleInstance);
+    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(ParticleInstance, position)));
+    gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(ParticleInstance, rotation)));
+    gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(ParticleInstance, color)));
+    gl::Uniform1i(partAdditive_, additive ? 1 : 0);
+    if (additive) gl::BlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    else gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(count));
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(count) * 2;
+  };
+  draw(0, q.particlesAlpha.size(), false);
+  draw(particleAdditiveStart_, q.particlesAdditive.size(), true);
+  gl::Enable(GL_CULL_FACE);
+  gl::DepthMask(GL_TRUE);
+  gl::Disable(GL_BLEND);
+}
+
+void GlRenderer::Render(World& world) {
+  stats_ = {};
+  Camera* camera = Camera::Main();
+  if (camera && &camera->gameObject().world() != &world) camera = nullptr;
+  const QualityLevelSettings& quality = QualitySettings::Current();
+  shadowTaps_ = quality.shadowTaps;
+
+  if (camera) {
+    queue_.Build(world, *camera, quality.shadows && !getenv("RS_NOSHADOW"), quality.shadowMapSize);
+    UploadFrame();
+    stats_.objects = int(queue_.visibleCount());
+    stats_.particles = int(queue_.particlesAlpha.size() + queue_.particlesAdditive.size());
+
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Enable(GL_CULL_FACE);
+    gl::CullFace(GL_BACK);
+    gl::FrontFace(GL_CW);  // the engine's meshes wind clockwise seen from outside
+
+    if (queue_.view.shadows) {
+      EnsureShadowMap(queue_.view.shadowMapSize);
+      gl::BindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+      gl::Viewport(0, 0, shadowSize_, shadowSize_);
+      gl::Clear(GL_DEPTH_BUFFER_BIT);
+      gl::Enable(GL_POLYGON_OFFSET_FILL);
+      gl::PolygonOffset(1.5f, 3.0f);
+      DrawMeshes(true);
+      DrawStickmen(true);
+      gl::Disable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    int sw = 0, sh = 0;
+    QualitySettings::RenderSize(screenWidth_, screenHeight_, sw, sh);
+    bool offscreen = EnsureTargets(sw, sh, getenv("RS_MSAA") ? atoi(getenv("RS_MSAA")) : quality.msaaSamples);
+    if (!offscreen) {
+      sw = screenWidth_;
+      sh = screenHeight_;
+    }
+    stats_.sceneWidth = sw;
+    stats_.sceneHeight = sh;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, offscreen ? sceneFbo_ : 0);
+    gl::Viewport(0, 0, sw, sh);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, queue_.view.shadows ? shadowMap_ : 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    DrawMeshes(false);
+    DrawStickmen(false);
+    DrawSky();  // after the opaque objects: only the pixels they left are shaded
+    DrawTransparent();
+    DrawParticles();
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+
+    if (offscreen) {
+      GLuint source = sceneFbo_;
+      if (resolveFbo_) {
+        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+        gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        source = resolveFbo_;
+      }
+      gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source);
+      gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      bool same = sw == screenWidth_ && sh == screenHeight_;
+      gl::BlitFramebuffer(0, 0, sw, sh, 0, 0, screenWidth_, screenHeight_, GL_COLOR_BUFFER_BIT,
+                          same ? GL_NEAREST : GL_LINEAR);
+    }
+  } else {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, screenWidth_, screenHeight_);
+    gl::ClearColor(0.52f, 0.80f, 0.98f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+
+  gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (UiDrawList::Builder build = UiDrawList::builder()) {
+    ui_.Clear();
+    build(world, screenWidth_, screenHeight_, ui_);
+    stats_.drawCalls += uiPass_.Draw(ui_, screenWidth_, screenHeight_);
+  }
+}
+
+bool GlRenderer::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+  width = screenWidth_;
+  height = screenHeight_;
+  std::vector<uint8_t> raw(size_t(width) * size_t(height) * 4);
+  gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  gl::ReadBuffer(GL_BACK);
+  gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (gl::GetError() != GL_NO_ERROR) return false;
+  // OpenGL's rows run bottom to top; images run top to bottom. The window has no
+  // meaningful alpha, so the picture is made opaque.
+  rgba.resize(raw.size());
+  size_t rowBytes = size_t(width) * 4;
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&rgba[size_t(y) * rowBytes], &raw[size_t(height - 1 - y) * rowBytes], rowBytes);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+}  // namespace rs

@@ -1,0 +1,115 @@
+#pragma once
+// The OpenGL renderer: draws a world through its main camera each frame.
+// Passes: shadow depth (when the quality level and the light ask for it), sky
+// gradient, opaque meshes (instanced per mesh), stickmen (instanced, bones from
+// a float texture), transparent objects back to front, particles, then the
+// scene is scaled up to the window and the screen widgets are drawn on top.
+// The scene is drawn at the quality level's render scale, multisampled when the
+// level says so. The CPU side of the work is RenderQueue's.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Render.h"
+#include "platform/RenderQueue.h"
+#include "platform/UiDrawList.h"
+#include "platform/backends/gl/GlFunctions.h"
+#include "platform/backends/gl/GlProgram.h"
+#include "platform/backends/gl/GlUiPass.h"
+
+namespace rs {
+
+class GlRenderer : public Renderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int objects = 0;
+    int particles = 0;
+    int sceneWidth = 0, sceneHeight = 0;
+  };
+
+  GlRenderer() = default;
+  ~GlRenderer() override;
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Builds programs and buffers; the GL context must be current and loaded.
+  bool Init(std::string& error);
+  /// Size of the window's drawable area in pixels.
+  void SetScreenSize(int width, int height);
+  void Render(World& world) override;
+  /// The last frame as drawn (widgets included): RGBA rows top to bottom.
+  bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height);
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct MeshProgram {
+    GlProgram program;
+    GLint viewProjection = -1, shadowViewProjection = -1, shadowNormalOffset = -1, bones = -1, boneRowBase = -1;
+    GLint cameraPosition = -1, lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
+    GLint shadows = -1, shadowTaps = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1;
+  };
+
+  bool BuildMeshProgram(MeshProgram& p, const char* defines, std::string& error);
+  void Upload(const Mesh& mesh, GpuMesh& out);
+  bool EnsureTargets(int width, int height, int samples);
+  void EnsureShadowMap(int size);
+  void DestroyTargets();
+  void UploadFrame();
+  void SetMeshUniforms(const MeshProgram& p, bool depthOnly);
+  void BindInstances(size_t firstInstance);
+  void BindStickmanColors(size_t firstRow);
+  void DrawMeshes(bool shadowPass);
+  void DrawStickmen(bool shadowPass);
+  void DrawTransparent();
+  void DrawSky();
+  void DrawParticles();
+  void DrawInstanced(const GpuMesh& mesh, size_t count);
+
+  RenderQueue queue_;
+  UiDrawList ui_;
+  GlUiPass uiPass_;
+  Stats stats_;
+  int screenWidth_ = 1, screenHeight_ = 1;
+
+  MeshProgram rigid_, skinned_, rigidDepth_, skinnedDepth_;
+  GlProgram sky_, particles_;
+  GLint skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
+  GLint partViewProjection_ = -1, partRight_ = -1, partUp_ = -1, partCamera_ = -1, partFogColor_ = -1, partFog_ = -1,
+        partAdditive_ = -1;
+
+  std::array<GpuMesh, RenderQueue::kMeshKinds> meshes_{};
+  std::array<GpuMesh, RenderQueue::kStickmanLods> stickmanMeshes_{};
+  GLuint quadVao_ = 0, quadVbo_ = 0;              // corners for sky and particles
+  GLuint particleVao_ = 0, particleVbo_ = 0;
+  size_t particleBytes_ = 0;
+  GLuint instanceVbo_ = 0;
+  size_t instanceBytes_ = 0;
+  GLuint colorVbo_ = 0;
+  size_t colorBytes_ = 0;
+  GLuint boneTexture_ = 0;
+  int boneRows_ = 0, maxBoneRows_ = 1024;
+
+  // Where each run starts in the instance buffer and in the bone texture.
+  std::array<std::array<size_t, kRunCount>, RenderQueue::kMeshKinds> instanceStart_{};
+  size_t transparentInstanceStart_ = 0;
+  std::array<std::array<size_t, kRunCount>, RenderQueue::kStickmanLods> rowStart_{};
+  size_t transparentRowStart_ = 0;
+  size_t particleAdditiveStart_ = 0;
+
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0;
+  int targetWidth_ = 0, targetHeight_ = 0, targetSamples_ = -1;
+  GLuint shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 0;
+  bool targetsFailed_ = false;
+  int shadowTaps_ = 1;
+};
+
+}  // namespace rs

@@ -1,0 +1,16 @@
+#pragma once
+// GLSL sources of the renderer's programs (the version line is added when built).
+// Mesh programs come in variants selected by #defines: SKINNED (bones from the
+// bone texture instead of per-instance matrices) and DEPTH_ONLY (shadow pass).
+namespace rs::GlShaders {
+
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+}  // namespace rs::GlShaders

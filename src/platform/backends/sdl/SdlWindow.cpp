@@ -1,0 +1,54 @@
+#include "platform/backends/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include "platform/backends/gl/GlFunctions.h"
+
+namespace rs {
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(SDL_GLContext(context_));
+  if (window_) SDL_DestroyWindow(window_);
+  if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+SdlWindow::OpenResult SdlWindow::Open(const std::string& title, int width, int height, std::string& why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    return OpenResult::NoDisplay;
+  }
+  videoStarted_ = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    why = SDL_GetError();
+    return OpenResult::NoDisplay;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    return OpenResult::NoDisplay;
+  }
+  SDL_GL_MakeCurrent(window_, SDL_GLContext(context_));
+  vsync_ = SDL_GL_SetSwapInterval(1) == 0;
+  std::string missing;
+  if (!gl::Load(SDL_GL_GetProcAddress, missing)) {
+    why = "the OpenGL driver lacks " + missing;
+    return OpenResult::NoDisplay;
+  }
+  return OpenResult::Ok;
+}
+
+void SdlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlWindow::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+
+}  // namespace rs

@@ -1,0 +1,319 @@
+// Level counters across loads of the game scene, the level created for them,
+// variants, bonus detours, the move to the next level and missing level assets.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "SpineFixture.h"
+#include "core/EnvironmentManager.h"
+#include "platform/Camera.h"
+#include "platform/Prefs.h"
+#include "platform/RenderSettings.h"
+#include "platform/Time.h"
+#include "platform/backends/local/LocalAttribution.h"
+#include "support/ScratchDir.h"
+
+namespace rs::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class LevelFlowTest : public SpineFixture {
+ protected:
+  // Moves on from the loaded level and waits for the next load.
+  void MoveOn(float delay = 0) {
+    Scenes()->NextScene(delay);
+    ASSERT_TRUE(RunUntilReloaded(120));
+  }
+  void Retry() {
+    Scenes()->RetryScene();
+    ASSERT_TRUE(RunUntilReloaded(2));
+  }
+  std::string Asset() { return Levels() ? Levels()->levelAssetPath : "none"; }
+};
+
+TEST_F(LevelFlowTest, FreshInstallPlaysTheFirstLevel) {
+  Remote("skip_to_shotgun", "false");
+  LoadGame();
+  EXPECT_EQ(Scenes()->levelNo, 1);
+  EXPECT_EQ(Scenes()->levelNoText, 1);
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 1);
+  EXPECT_EQ(Asset(), "Levels/1");
+  EXPECT_EQ(Levels()->GetCurrentLevelIndex(), 0);
+  EXPECT_FALSE(tw.store().HasKey("LevelDisplayNo")) << "nothing to repair on a fresh install";
+}
+
+TEST_F(LevelFlowTest, SkipToShotgunJumpsTheCountersAtBoot) {
+  LoadGame();
+  EXPECT_EQ(Asset(), "Levels/1") << "the first level is still asset 1";
+  EXPECT_EQ(Scenes()->levelNo, 5);
+  EXPECT_EQ(Scenes()->levelNoText, 5);
+  EXPECT_EQ(tw.store().GetInt("LevelNo"), 5);
+  EXPECT_EQ(tw.store().GetInt("LevelNoText"), 5);
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 1);
+
+  Retry();
+  EXPECT_EQ(Asset(), "Levels/5") << "a retry loads what the counters name now";
+  EXPECT_EQ(Scenes()->levelNo, 5) << "no second jump";
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 1) << "the jumped counters are no old save to repair";
+
+  MoveOn();
+  EXPECT_EQ(Asset(), "Levels/6");
+  EXPECT_EQ(Scenes()->levelNoText, 6);
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 2);
+
+  // Moving on straight from the first level.
+  tw.store().DeleteAll();
+  LoadGame();
+  MoveOn();
+  EXPECT_EQ(Asset(), "Levels/6");
+  EXPECT_EQ(Scenes()->levelNoText, 6);
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 2);
+}
+
+TEST_F(LevelFlowTest, AfterTheLastLevelTheLastSixRepeatWhileTheOtherNumbersCountOn) {
+  const struct {
+    int stored;
+    int next;
+  } cases[] = {{74, 75}, {79, 80}, {80, 75}, {75, 76}};
+  for (const auto& c : cases) {
+    tw.store().SetInt("LevelNo", c.stored);
+    tw.store().SetInt("LevelNoText", 80);
+    tw.store().SetInt("LevelDisplayNo", 80);
+    LoadGame();
+    ASSERT_EQ(Asset(), "Levels/" + std::to_string(c.stored));
+    MoveOn();
+    EXPECT_EQ(Asset(), "Levels/" + std::to_string(c.next)) << "after " << c.stored;
+    EXPECT_EQ(tw.store().GetInt("LevelNo"), c.next);
+    EXPECT_EQ(Scenes()->levelNoText, 81);
+    EXPECT_EQ(Scenes()->LevelDisplayNo(), 81);
+  }
+}
+
+TEST_F(LevelFlowTest, AnOldSaveStartsTheDisplayNumberFromTheAnalyticsNumber) {
+  const struct {
+    int levelNoText;
+    int storedDisplay;  // -1: no key
+    int display;
+  } cases[] = {{12, -1, 12}, {12, 1, 1}, {12, 3, 3}, {1, -1, 1}};
+  for (const auto& c : cases) {
+    tw.store().DeleteAll();
+    tw.store().SetInt("LevelNo", 12);
+    tw.store().SetInt("LevelNoText", c.levelNoText);
+    if (c.storedDisplay >= 0) tw.store().SetInt("LevelDisplayNo", c.storedDisplay);
+    LoadGame();
+    EXPECT_EQ(Scenes()->LevelDisplayNo(), c.display) << "LevelNoText " << c.levelNoText;
+    EXPECT_EQ(tw.store().GetInt("LevelDisplayNo", -1), c.storedDisplay >= 0 || c.display != 1 ? c.display : -1);
+  }
+}
+
+TEST_F(LevelFlowTest, AVariantedLevelShowsTheVariantTheRemoteFlagPicks) {
+  const struct {
+    const char* isShort;
+    bool shortActive;
+  } cases[] = {{nullptr, false}, {"true", true}, {"false", false}, {"True", true}};
+  for (const auto& c : cases) {
+    analytics().ClearRemoteValues();
+    if (c.isShort) Remote("is_short_level_enabled", c.isShort);
+    tw.store().SetInt("LevelNo", 7);
+    LoadGame();
+    ASSERT_EQ(Asset(), "Levels/7");
+    Level* level = Levels()->currentLevel.Get();
+    ASSERT_NE(level, nullptr);
+    ASSERT_TRUE(level->isVarianted);
+    ASSERT_TRUE(level->variants[0] && level->variants[1]);
+    EXPECT_EQ(level->variants[0]->activeSelf(), c.shortActive) << (c.isShort ? c.isShort : "default");
+    EXPECT_EQ(level->variants[1]->activeSelf(), !c.shortActive);
+  }
+}
+
+TEST_F(LevelFlowTest, ABonusLevelIsAOneShotDetour) {
+  Survivor<RecordingPopUpManager>("PopUps");
+  tw.store().SetInt("LevelNo", 8);
+  tw.store().SetInt("LevelNoText", 8);
+  tw.store().SetInt("IsBonusLevel", 1);
+  tw.store().SetInt("BonusLevelIndex", 2);
+  LoadGame();
+  EXPECT_EQ(Asset(), "Levels/Bonus_2");
+  EXPECT_TRUE(Levels()->isBonusLevel);
+  EXPECT_EQ(Levels()->bonusLevelIndex, 2);
+  EXPECT_EQ(tw.store().GetInt("IsBonusLevel", -1), 0);
+  EXPECT_THAT(calls, ElementsAre("PopUpManager.Init", "HandleLevelPopUpOffer bonus"));
+
+  Retry();
+  EXPECT_EQ(Asset(), "Levels/8") << "a retry replays the main level";
+  EXPECT_FALSE(Levels()->isBonusLevel);
+
+  // NextScene does not tell a bonus level from a main one.
+  tw.store().SetInt("IsBonusLevel", 1);
+  Retry();
+  MoveOn();
+  EXPECT_EQ(Asset(), "Levels/9");
+  EXPECT_EQ(Scenes()->levelNoText, 9);
+}
+
+TEST_F(LevelFlowTest, AMissingBonusLevelPlaysTheMainLevel) {
+  tw.store().SetInt("LevelNo", 8);
+  tw.store().SetInt("IsBonusLevel", 1);
+  tw.store().SetInt("BonusLevelIndex", 99);
+  LoadGame();
+  EXPECT_EQ(Asset(), "Levels/8");
+  EXPECT_FALSE(Levels()->isBonusLevel);
+  EXPECT_EQ(tw.store().GetInt("IsBonusLevel", -1), 0);
+  EXPECT_EQ(Count(errors, "Levels/Bonus_99"), 1);
+}
+
+TEST_F(LevelFlowTest, NextSceneWritesTheDisplayNumberAtOnceAndLoadsAfterTheCover) {
+  AddUI();
+  tw.store().SetInt("LevelNo", 10);
+  tw.store().SetInt("LevelNoText", 10);
+  tw.store().SetInt("LevelDisplayNo", 10);
+  LoadGame();
+  calls.clear();
+  const double start = Time::timeAsDouble();
+  double coveredAt = -1, loadedAt = -1;
+  auto loaded = SceneManager::sceneLoaded().Add([&](const std::string&) { loadedAt = Time::timeAsDouble(); });
+
+  Scenes()->NextScene(0.5f);
+  EXPECT_EQ(tw.store().GetInt("LevelDisplayNo"), 11) << "written at once";
+  EXPECT_EQ(tw.store().GetInt("LevelNoText"), 10);
+  tw.driver().RunUntil(
+      [&] {
+        if (coveredAt < 0 && !calls.empty()) coveredAt = Time::timeAsDouble();
+        return loadedAt >= 0;
+      },
+      120);
+  SceneManager::sceneLoaded().Remove(loaded);
+
+  EXPECT_THAT(calls, ElementsAre("FadeInLevelTransitionPanel", "UIManager.Init"));
+  EXPECT_NEAR(coveredAt - start, 0.5, 1.5 / 60);
+  EXPECT_NEAR(loadedAt - coveredAt, 0.25, 1.5 / 60);
+  EXPECT_EQ(tw.store().GetInt("LevelNo"), 11);
+  EXPECT_EQ(tw.store().GetInt("LevelNoText"), 11);
+  EXPECT_EQ(Asset(), "Levels/11");
+}
+
+TEST_F(LevelFlowTest, MovingOnFromAMilestoneLevelSendsItsAttributionEvent) {
+  const struct {
+    int level;
+    const char* token;  // nullptr: none
+  } cases[] = {{10, "qofa31"}, {11, nullptr}, {20, "k2wuvb"}, {50, "dak4yw"}, {60, nullptr}};
+  for (const auto& c : cases) {
+    TestWorld fresh;
+    fresh.store().SetInt("LevelNo", 30);
+    fresh.store().SetInt("LevelNoText", c.level);
+    ASSERT_TRUE(fresh.LoadScene("Game"));
+    SceneController::Instance()->NextScene(0);
+    fresh.Seconds(0.5f);
+    const auto& events = fresh.services().attribution.TrackedEvents();
+    if (!c.token) {
+      EXPECT_TRUE(events.empty()) << c.level;
+      continue;
+    }
+    ASSERT_EQ(events.size(), 1u) << c.level;
+    EXPECT_EQ(events[0].token, c.token);
+    EXPECT_THAT(events[0].callbackParameters,
+                ElementsAre(std::pair<std::string, std::string>("Level", std::to_string(c.level))));
+  }
+}
+
+TEST_F(LevelFlowTest, TheEnvironmentOfTheLevelDressesTheScene) {
+  tw.store().SetInt("LevelNo", 9);  // environment 2
+  LoadGame();
+  EnvironmentManager* env = EnvironmentManager::Instance();
+  ASSERT_NE(env, nullptr);
+  ASSERT_EQ(Levels()->currentLevel->environmentIndex, 2);
+  const EnvironmentData& chosen = env->environmentDatas.at(2);
+  ASSERT_TRUE(chosen.environmentObject);
+  EXPECT_TRUE(chosen.environmentObject->activeInHierarchy());
+  EXPECT_FALSE(env->environmentDatas.at(0).environmentObject->activeSelf());
+  EXPECT_EQ(RenderSettings::fogColor, chosen.backgroundColor);
+  ASSERT_NE(Camera::Main(), nullptr);
+  EXPECT_EQ(Camera::Main()->backgroundColor, chosen.backgroundColor);
+
+  env->SelectEnvironment(99);
+  EXPECT_EQ(Count(errors, "no environment 99"), 1);
+}
+
+// Missing and broken level assets, on a small asset tree of its own.
+class MissingLevelTest : public SpineFixture {
+ protected:
+  void SetUp() override {
+    SpineFixture::SetUp();
+    for (int n : {1, 2, 3, 4, 5, 6, 9})
+      Write(dir.Path(), "Levels/" + std::to_string(n) + ".json",
+            R"({"name": "Level )" + std::to_string(n) + R"(", "components": [{"type": "Level"}]})");
+    Write(dir.Path(), "Levels/7.json", R"({"name": "Level 7", "components": [{"type": "Levle"}]})");
+    tw.UseAssets(dir.Path());
+    Remote("skip_to_shotgun", "false");
+  }
+  // Boots the two managers the level choice needs and returns the created asset.
+  std::string PlayedFor(int storedLevelNo) {
+    tw.store().SetInt("LevelNo", storedLevelNo);
+    GameObject* go = world().CreateObject("Managers");
+    SceneController* sc = go->AddComponent<SceneController>();
+    LevelManager* lm = go->AddComponent<LevelManager>();
+    sc->Init();
+    lm->Init();
+    std::string played = lm->currentLevel ? lm->levelAssetPath : "none";
+    Ref<GameObject> level = lm->levelObject;
+    world().DestroyImmediate(go);
+    if (level) world().DestroyImmediate(level.Get());
+    return played;
+  }
+  ScratchDir dir;
+};
+
+TEST_F(MissingLevelTest, TheNearestLevelThatLoadsIsPlayedAndTheReasonLogged) {
+  const struct {
+    int stored;
+    const char* played;
+    const char* why;  // part of the one error line; nullptr: no error
+  } cases[] = {
+      {3, "Levels/3", nullptr},
+      {7, "Levels/6", "unknown component type \"Levle\""},
+      {8, "Levels/9", "cannot read the file"},
+      {0, "Levels/1", "there is no level 0"},
+      {-4, "Levels/1", "there is no level -4"},
+      {INT_MAX, "Levels/9", "level 2147483647 cannot be played"},  // folds to 79, missing here
+  };
+  for (const auto& c : cases) {
+    errors.clear();
+    EXPECT_EQ(PlayedFor(c.stored), c.played) << c.stored;
+    if (!c.why) {
+      EXPECT_TRUE(errors.empty()) << c.stored;
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u) << c.stored;
+    EXPECT_THAT(errors[0], HasSubstr(c.why));
+    EXPECT_THAT(errors[0], HasSubstr(std::string("playing ") + c.played + " instead"));
+  }
+}
+
+TEST_F(MissingLevelTest, NumbersAboveTheLastLevelFoldIntoTheRepeatingOnes) {
+  const struct {
+    int stored, first;
+  } cases[] = {{80, 80}, {81, 75}, {86, 80}, {87, 75}, {93, 75}, {1, 1}, {0, 1}, {-7, 1}};
+  for (const auto& c : cases) EXPECT_EQ(LevelManager::PlayableLevelNo(c.stored), c.first) << c.stored;
+}
+
+TEST_F(MissingLevelTest, WithNoLevelAtAllTheBootStillFinishes) {
+  ScratchDir empty;
+  Write(empty.Path(), "scenes/Game.json", R"({"objects": [{"name": "Managers", "components": [
+      {"type": "SceneController"}, {"type": "LevelManager"}, {"type": "EnvironmentManager"}, {"type": "GameManager"}]}]})");
+  tw.UseAssets(empty.Path());
+  GameManager* gm = LoadGame();
+  ASSERT_NE(gm, nullptr);
+  EXPECT_EQ(gm->gameState, GameState::Standby);
+  EXPECT_EQ(Levels()->currentLevel.Get(), nullptr);
+  EXPECT_EQ(Count(errors, "no level can be played"), 1);
+  EXPECT_EQ(Count(errors, "EnvironmentManager: no level was created"), 1);
+  gm->StartLevel();
+  gm->SuccessLevel(0);
+  EXPECT_EQ(gm->gameState, GameState::Success);
+}
+
+}  // namespace
+}  // namespace rs::test

@@ -1,0 +1,137 @@
+// The headless program's scripts end to end: a level played, won and moved on
+// from; the counters in the summary; the save the run leaves; script errors.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ScratchDir.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct SimRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class SimScriptTest : public ::testing::Test {
+ protected:
+  // Runs the program with a script (empty: none) on this test's data directory.
+  SimRun Sim(const std::string& script, const std::string& args = "") {
+    std::string cmd = std::string(RUNSHOT_SIM_EXE) + " --data-dir " + data.Path() + " " + args;
+    if (!script.empty()) {
+      std::ofstream(scripts.In("play.txt"), std::ios::binary) << script;
+      cmd += " --script " + scripts.In("play.txt");
+    }
+    cmd += " 2>" + scripts.In("stderr.txt");
+    SimRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    std::ifstream err(scripts.In("stderr.txt"));
+    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    return r;
+  }
+  rs::test::ScratchDir data, scripts;
+};
+
+TEST_F(SimScriptTest, AFreshBootWaitsForTheFirstTouchOnTheJumpedCounters) {
+  SimRun r = Sim("", "--frames 10");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto s = nlohmann::json::parse(r.out);
+  EXPECT_EQ(s["scene"], "Game");
+  EXPECT_EQ(s["state"], "Standby");
+  EXPECT_EQ(s["levelNo"], 5);
+  EXPECT_EQ(s["levelNoText"], 5);
+  EXPECT_EQ(s["levelDisplayNo"], 1);
+  EXPECT_EQ(s["levelAsset"], "Levels/1");
+  EXPECT_EQ(s["frames"], 10);
+  EXPECT_EQ(s["analyticsRecords"], 0);
+
+  r = Sim("", "--frames 10 --remote skip_to_shotgun=false");
+  ASSERT_EQ(r.status, 0) << r.err;
+  s = nlohmann::json::parse(r.out);
+  EXPECT_EQ(s["levelNo"], 5) << "a second run reads the counters the first one stored";
+  EXPECT_EQ(s["levelAsset"], "Levels/5");
+}
+
+TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
+  SimRun r = Sim(
+      "# the first level\n"
+      "touch 540 300\n"
+      "call start\n"
+      "expect state Playing\n"
+      "drag 700 300 0.5\n"
+      "release\n"
+      "wait 2\n"
+      "call success 1.5\n"
+      "expect state Success\n"
+      "\n"
+      "call next 0.5\n"
+      "expect pref LevelDisplayNo 2\n"
+      "expect pref LevelNo 5\n"
+      "wait 1\n"
+      "expect state Standby\n"
+      "expect pref LevelNo 6\n"
+      "expect pref LevelNoText 6\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto s = nlohmann::json::parse(r.out);
+  EXPECT_EQ(s["state"], "Standby");
+  EXPECT_EQ(s["levelAsset"], "Levels/6");
+  EXPECT_EQ(s["levelNo"], 6);
+  EXPECT_EQ(s["levelNoText"], 6);
+  EXPECT_EQ(s["levelDisplayNo"], 2);
+  EXPECT_EQ(s["analyticsRecords"], 2) << "the money event and the transaction";
+  const double seconds = s["seconds"].get<double>();
+  EXPECT_GT(seconds, 3.4);
+
+  // The run's play time was written at its end; the next run adds to it.
+  r = Sim("expect pref PreviousPlayTime " + std::to_string(seconds) + "\ncall fail 0\nexpect state Fail\ncall retry\n"
+          "frames 1\nexpect state Standby\n", "--frames 30");
+  ASSERT_EQ(r.status, 0) << r.err;
+  s = nlohmann::json::parse(r.out);
+  EXPECT_EQ(s["levelAsset"], "Levels/6") << "a retry plays the same level";
+  EXPECT_EQ(s["frames"], 31);
+}
+
+TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
+  const struct {
+    std::string script, args;
+    int status;
+    const char* err;
+  } cases[] = {
+      {"wait 1\njump 3\n", "", 3, "play.txt:2: unknown command 'jump'"},
+      {"wait soon\n", "", 3, "play.txt:1: SECONDS must be a number, got 'soon'"},
+      {"call start\ncall fly\n", "", 3, "play.txt:2: unknown call 'fly'"},
+      {"expect state Running\n", "", 3, "play.txt:1: unknown state 'Running'"},
+      {"touch 1\n", "", 3, "play.txt:1: usage: touch X Y"},
+      {"wait 0.1\n\n# fine so far\nexpect state Playing\n", "", 3,
+       "play.txt:4: expected the state Playing, it is Standby"},
+      {"expect pref LevelNo 3\n", "", 3, "play.txt:1: expected LevelNo = 3, the store holds 5"},
+      {"expect pref Nothing 1\n", "", 3, "play.txt:1: expected Nothing = 1, the key is not stored"},
+      {"call start\n", "--scene Shop", 3, "play.txt:1: the scene has no GameManager"},
+  };
+  for (const auto& c : cases) {
+    SimRun r = Sim(c.script, c.args);
+    EXPECT_EQ(r.status, c.status) << c.script;
+    EXPECT_THAT(r.err, HasSubstr(c.err)) << c.script;
+    EXPECT_TRUE(r.out.empty()) << c.script << ": nothing on stdout, got " << r.out;
+  }
+  SimRun r = Sim("", "--script " + scripts.In("missing.txt"));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_THAT(r.err, HasSubstr("cannot read the script"));
+}
+
+}  // namespace
