@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <malloc.h>
+
 #include <SDL.h>
 
 #include "app/AppSession.h"
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The software GL driver allocates and frees large vertex buffers every frame;
+  // keeping freed memory in the heap spares a page fault per page each time.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "runshot: no display available (%s)\n", SDL_GetError());
@@ -176,8 +182,8 @@ int main(int argc, char** argv) {
     const int lastFrame = options.benchFrames > 0 ? warmUp + options.benchFrames
                           : (!options.screenshot.empty() || options.framesGiven) ? options.app.frames
                                                                                   : -1;
-    std::vector<double> frameMs;
-    frameMs.reserve(size_t(std::max(0, options.benchFrames)));
+    std::vector<double> frameMs, updateMs, prepareMs, submitMs, gpuMs;
+    for (auto* v : {&frameMs, &updateMs, &prepareMs, &submitMs, &gpuMs}) v->reserve(size_t(std::max(0, options.benchFrames)));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool quit = exitCode != 0;
@@ -199,9 +205,17 @@ int main(int argc, char** argv) {
       last = start;
       world.Frame(seconds);
       if (options.benchFrames > 0) {
+        auto submitted = Clock::now();
         rs::gl::Finish();
-        if (frame >= warmUp)
-          frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (frame >= warmUp) {
+          auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+          const rs::GlRenderer::Stats& s = renderer.stats();
+          frameMs.push_back(ms(start, Clock::now()));
+          gpuMs.push_back(ms(submitted, Clock::now()));
+          prepareMs.push_back(s.prepareMs);
+          submitMs.push_back(s.submitMs);
+          updateMs.push_back(ms(start, submitted) - s.prepareMs - s.submitMs);
+        }
       }
       if (world.quitRequested()) quit = true;
       bool lastOne = lastFrame >= 0 && frame + 1 == lastFrame;
@@ -238,6 +252,8 @@ int main(int argc, char** argv) {
       std::printf("frame ms: p50 %.2f  p99 %.2f  mean %.2f  max %.2f\n", Percentile(frameMs, 0.5),
                   Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : sum / double(frameMs.size()),
                   Percentile(frameMs, 1.0));
+      std::printf("  of which p50: game %.2f, render prepare %.2f, draw calls %.2f, waiting for the GPU %.2f\n",
+                  Percentile(updateMs, 0.5), Percentile(prepareMs, 0.5), Percentile(submitMs, 0.5), Percentile(gpuMs, 0.5));
       std::printf("last frame: %d objects drawn, %d particles, %d draw calls, %lld triangles\n", s.objects, s.particles,
                   s.drawCalls, static_cast<long long>(s.triangles));
     }

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "platform/AssetChecker.h"
 #include "platform/FieldReader.h"
 #include "platform/Json.h"
 #include "platform/JsonPath.h"
@@ -284,5 +285,14 @@ bool Layers::LoadConfig(const std::string& path, std::string* error) {
   if (error) *error = state == FileState::Applied ? std::string() : why;
   return state == FileState::Applied;
 }
+
+// The asset checker reads the layer configuration as the game would, into a
+// table of its own (the game's layers stay as they are).
+const AssetFileCheckRegistrar kPhysicsConfigCheck{
+    kConfigFile, [](const std::string& assetDir, std::vector<std::string>& errors) {
+      LayerTable scratch;
+      std::string error;
+      if (ApplyFile(scratch, assetDir + "/" + kConfigFile, error) == FileState::Bad) errors.push_back(error);
+    }};
 
 }  // namespace rs

@@ -118,6 +118,14 @@ void MeshBuilder::AddCapsule(Vector3 from, Vector3 to, float radius, int segment
   AddRevolved(profile, n, segments, from, ax, ay, az, Vector3::one());
 }
 
+void MeshBuilder::AddTube(Vector3 from, Vector3 to, float radius, int segments) {
+  Vector3 ax, ay, az;
+  FrameAlong(from, to, ax, ay, az);
+  float len = (to - from).Magnitude();
+  const ProfilePoint profile[] = {{radius, 0, 1, 0}, {radius, len, 1, 0}};
+  AddRevolved(profile, 2, segments, from, ax, ay, az, Vector3::one());
+}
+
 void MeshBuilder::AddCylinder(Vector3 from, Vector3 to, float radius, int segments) {
   Vector3 ax, ay, az;
   FrameAlong(from, to, ax, ay, az);

@@ -24,6 +24,8 @@ class MeshBuilder {
   void AddEllipsoid(Vector3 center, Vector3 radii, int rings, int segments);
   /// A capsule whose cap centres are `from` and `to`; `capRings` bands per cap.
   void AddCapsule(Vector3 from, Vector3 to, float radius, int segments, int capRings);
+  /// An open tube (no ends) from one end centre to the other: the cheapest limb.
+  void AddTube(Vector3 from, Vector3 to, float radius, int segments);
   /// A closed cylinder from one end centre to the other.
   void AddCylinder(Vector3 from, Vector3 to, float radius, int segments);
   /// A flat rectangle through `center`, spanned by two half-axes; its face looks along `normal`.

@@ -7,8 +7,8 @@ namespace rs {
 
 namespace {
 constexpr QualityLevelSettings kLevels[] = {
-    {"Low", 0.6f, 0, false, 0, 0},
-    {"Medium", 0.85f, 0, true, 1024, 1},
+    {"Low", 0.75f, 0, false, 0, 0},
+    {"Medium", 1.0f, 0, true, 1024, 1},
     {"High", 1.0f, 4, true, 2048, 4},
 };
 int current = QualitySettings::kHighest;

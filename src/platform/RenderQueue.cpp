@@ -66,12 +66,39 @@ void WriteInstance(const Matrix4x4& m, Color color, MeshInstance& out) {
   out.color[3] = color.a;
 }
 
-void WriteBones(const StickmanRig::Bones& bones, std::vector<float>& out) {
-  for (const Transform* b : bones) {
-    float rows[3][4];
-    WriteRows(b->localToWorldMatrix(), rows);
-    out.insert(out.end(), &rows[0][0], &rows[0][0] + 12);
+uint32_t Pack(Color c) {
+  auto ch = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (ch(c.a) << 24);
+}
+
+struct BoneRows {
+  float r[StickmanRig::kBoneCount][12];
+};
+
+void ReadBones(const StickmanRig::Bones& bones, BoneRows& out) {
+  for (int i = 0; i < StickmanRig::kBoneCount; ++i)
+    WriteRows(bones[size_t(i)]->localToWorldMatrix(), reinterpret_cast<float(*)[4]>(out.r[i]));
+}
+
+// Appends one figure: every vertex moved by its bone's matrix.
+void Skin(const Mesh& mesh, const BoneRows& bones, uint32_t color, FigureRun& out) {
+  size_t start = out.vertices.size();
+  out.vertices.resize(start + mesh.vertexCount());
+  SkinnedVertex* v = out.vertices.data() + start;
+  const Vector3* p = mesh.positions.data();
+  const Vector3* n = mesh.normals.data();
+  const uint8_t* b = mesh.bones.data();
+  for (size_t i = 0, count = mesh.vertexCount(); i < count; ++i) {
+    const float* m = bones.r[b[i]];
+    v[i].position[0] = m[0] * p[i].x + m[1] * p[i].y + m[2] * p[i].z + m[3];
+    v[i].position[1] = m[4] * p[i].x + m[5] * p[i].y + m[6] * p[i].z + m[7];
+    v[i].position[2] = m[8] * p[i].x + m[9] * p[i].y + m[10] * p[i].z + m[11];
+    v[i].normal[0] = m[0] * n[i].x + m[1] * n[i].y + m[2] * n[i].z;
+    v[i].normal[1] = m[4] * n[i].x + m[5] * n[i].y + m[6] * n[i].z;
+    v[i].normal[2] = m[8] * n[i].x + m[9] * n[i].y + m[10] * n[i].z;
+    v[i].color = color;
   }
+  ++out.figures;
 }
 
 }  // namespace
@@ -81,7 +108,7 @@ void RenderQueue::Clear() {
   for (auto& lod : stickmen)
     for (auto& run : lod) run.Clear();
   transparentInstances.clear();
-  transparentStickmen.Clear();
+  for (auto& run : transparentFigures) run.Clear();
   transparent.clear();
   particlesAlpha.clear();
   particlesAdditive.clear();
@@ -184,27 +211,32 @@ void RenderQueue::AddMesh(MeshRenderer& r) {
 
 void RenderQueue::AddStickman(MeshRenderer& r, const StickmanRig::Bones& bones) {
   const Transform& hips = *bones[0];
-  const Matrix4x4& hm = hips.localToWorldMatrix();
-  float scale = MaxScale(hm);
+  float scale = MaxScale(hips.localToWorldMatrix());
   Vector3 center = hips.position();
   float radius = StickmanRig::kBoundingRadius * scale;
   bool visible = InView(center, radius);
+  bool translucent = r.color.a < 0.999f;
+  bool caster = !translucent && r.castShadows && InShadowVolume(center, radius);
+  if (!visible && !caster) return;
+  if (translucent && r.color.a <= 0.0f) return;
   float dist2 = (center - view.cameraPosition).SqrMagnitude();
-  if (r.color.a < 0.999f) {
-    if (!visible || r.color.a <= 0.0f) return;
-    WriteBones(bones, transparentStickmen.bones);
-    transparentStickmen.colors.push_back(r.color);
-    int lod = LodFor(dist2, scale);
-    transparent.push_back({PrimitiveMesh::Stickman, true, lod, uint32_t(transparentStickmen.Count() - 1), dist2});
+  int lod = LodFor(dist2, scale);
+  constexpr int kFar = kStickmanLods - 1;
+  BoneRows rows;
+  ReadBones(bones, rows);
+  uint32_t color = Pack(r.color);
+  if (translucent) {
+    FigureRun& out = transparentFigures[size_t(lod)];
+    transparent.push_back({PrimitiveMesh::Stickman, true, lod, uint32_t(out.Count()), dist2});
+    Skin(StickmanRig::SkinMesh(lod), rows, color, out);
     return;
   }
-  bool caster = r.castShadows && InShadowVolume(center, radius);
-  if (!visible && !caster) return;
-  int run = caster ? (visible ? kCastVisible : kCastOnly) : kVisibleOnly;
-  int lod = LodFor(dist2, scale);
-  StickmanRun& out = stickmen[size_t(lod)][size_t(run)];
-  WriteBones(bones, out.bones);
-  out.colors.push_back(r.color);
+  if (visible && lod == kFar) {
+    Skin(StickmanRig::SkinMesh(kFar), rows, color, stickmen[kFar][caster ? kCastVisible : kVisibleOnly]);
+    return;
+  }
+  if (visible) Skin(StickmanRig::SkinMesh(lod), rows, color, stickmen[size_t(lod)][kVisibleOnly]);
+  if (caster) Skin(StickmanRig::SkinMesh(kFar), rows, color, stickmen[kFar][kCastOnly]);
 }
 
 int RenderQueue::LodFor(float d2, float scale) const {

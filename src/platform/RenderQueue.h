@@ -9,6 +9,12 @@
 // Instances of each mesh come in three runs: shadow casters outside the view,
 // casters in view, then in-view objects that cast no shadow. The shadow pass
 // draws the first two runs, the main pass the last two.
+//
+// Stickmen are skinned here, on the CPU: their vertices come out in world space,
+// so the GPU only projects them (software rasterisers run vertex shaders on one
+// thread, and bone lookups there cost more than this loop). Near figures are
+// drawn with a finer mesh; shadows always use the far mesh, so a near figure
+// that casts is also skinned once more, coarsely, into the far mesh's first run.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -47,21 +53,28 @@ struct InstanceRuns {
   size_t Count(int run) const { return runs[run].size(); }
 };
 
-/// Stickmen of one level of detail in one run: bone rows (kBoneCount × 12
-/// floats each, rows of the bone matrices) and a colour each.
-struct StickmanRun {
-  std::vector<float> bones;
-  std::vector<Color> colors;
-  void Clear() { bones.clear(); colors.clear(); }
-  size_t Count() const { return colors.size(); }
+/// A stickman vertex in world space, laid out as the shader reads it.
+struct SkinnedVertex {
+  float position[3];
+  float normal[3];   ///< not normalised (the shader does)
+  uint32_t color;    ///< RGBA8, r in the lowest byte
+};
+
+/// Stickmen skinned with one level of detail: `figures` copies of its mesh, one
+/// after the other.
+struct FigureRun {
+  std::vector<SkinnedVertex> vertices;
+  size_t figures = 0;
+  void Clear() { vertices.clear(); figures = 0; }
+  size_t Count() const { return figures; }
 };
 
 /// A transparent object, drawn alone in back-to-front order.
 struct TransparentItem {
   PrimitiveMesh mesh;
-  bool skinned;          ///< a stickman from `transparentStickmen`
+  bool skinned;          ///< a stickman from transparentFigures[lod]
   int lod;
-  uint32_t index;        ///< into transparentInstances or transparentStickmen
+  uint32_t index;        ///< into transparentInstances, or the figure in transparentFigures[lod]
   float distance;
 };
 
@@ -89,8 +102,8 @@ class RenderQueue {
   static constexpr int kStickmanLods = StickmanRig::kLodCount;
   /// Stickmen further than these from the camera (in units of their own size)
   /// use the middle and the far mesh. Shadows always use the far mesh.
-  float lodMiddleDistance = 12.0f;
-  float lodFarDistance = 28.0f;
+  float lodMiddleDistance = 9.0f;
+  float lodFarDistance = 20.0f;
   /// Shadows are drawn within this distance in front of the camera.
   float shadowDistance = 40.0f;
 
@@ -100,9 +113,9 @@ class RenderQueue {
 
   RenderViewData view;
   std::array<InstanceRuns, kMeshKinds> meshes;
-  std::array<std::array<StickmanRun, kRunCount>, kStickmanLods> stickmen;
+  std::array<std::array<FigureRun, kRunCount>, kStickmanLods> stickmen;
   std::vector<MeshInstance> transparentInstances;
-  StickmanRun transparentStickmen;  // one figure per transparent stickman item
+  std::array<FigureRun, kStickmanLods> transparentFigures;
   std::vector<TransparentItem> transparent;
   std::vector<ParticleInstance> particlesAlpha;
   std::vector<ParticleInstance> particlesAdditive;

@@ -39,14 +39,16 @@ constexpr BoneInfo kBones[StickmanRig::kBoneCount] = {
     {"LowerLeg.R", 9, {0, -kUpperLeg, 0}},
 };
 
-// Detail of each level: segments around and bands per cap (0 near, 1 middle, 2 far).
+// Detail of each level: segments around and bands per cap (0 near, 1 middle,
+// 2 far). Far limbs are open three-sided tubes: a few pixels across, they
+// look no different, and a crowd of them costs a quarter of the triangles.
 struct Detail {
   int limbSegments, limbCapRings, torsoSegments, torsoCapRings, headRings, headSegments, hipsRings;
 };
 constexpr Detail kDetail[StickmanRig::kLodCount] = {
     {8, 2, 10, 2, 9, 12, 5},
-    {5, 1, 6, 1, 5, 7, 3},
-    {3, 1, 4, 1, 3, 5, 0},
+    {4, 1, 6, 1, 4, 6, 0},
+    {3, 0, 4, 0, 2, 4, 0},
 };
 
 // Each bone's solid in the bone's own space.
@@ -59,21 +61,26 @@ void AddBoneSolids(MeshBuilder& b, int lod) {
     b.AddEllipsoid({0, 0.0f, 0}, {0.17f, 0.1f, 0.12f}, d.hipsRings, d.torsoSegments);
   }
   bone(B::Spine);
-  float torsoBottom = d.hipsRings > 0 ? 0.02f : -0.04f;  // without the hips piece the torso reaches down
-  b.AddCapsule({0, torsoBottom, 0}, {0, kTorsoLength, 0}, kTorsoRadius, d.torsoSegments, d.torsoCapRings);
+  float torsoBottom = d.hipsRings > 0 ? 0.02f : -0.06f;  // without the hips piece the torso reaches down
+  if (d.torsoCapRings > 0)
+    b.AddCapsule({0, torsoBottom, 0}, {0, kTorsoLength, 0}, kTorsoRadius, d.torsoSegments, d.torsoCapRings);
+  else
+    b.AddTube({0, torsoBottom - kTorsoRadius * 0.5f, 0}, {0, kTorsoLength + kTorsoRadius * 0.5f, 0}, kTorsoRadius,
+              d.torsoSegments);
   bone(B::Head);
   b.AddSphere({0, kHeadRadius - 0.02f, 0}, kHeadRadius, d.headRings, d.headSegments);
+  auto limb = [&](B which, float length, float radius) {
+    bone(which);
+    if (d.limbCapRings > 0) b.AddCapsule({0, 0, 0}, {0, -length, 0}, radius, d.limbSegments, d.limbCapRings);
+    else b.AddTube({0, radius, 0}, {0, -length - radius, 0}, radius, d.limbSegments);
+  };
   for (B upper : {B::UpperArmL, B::UpperArmR}) {
-    bone(upper);
-    b.AddCapsule({0, 0, 0}, {0, -kUpperArm, 0}, kArmRadius, d.limbSegments, d.limbCapRings);
-    bone(B(uint8_t(upper) + 1));
-    b.AddCapsule({0, 0, 0}, {0, -kLowerArm, 0}, kArmRadius * 0.95f, d.limbSegments, d.limbCapRings);
+    limb(upper, kUpperArm, kArmRadius);
+    limb(B(uint8_t(upper) + 1), kLowerArm, kArmRadius * 0.95f);
   }
   for (B upper : {B::UpperLegL, B::UpperLegR}) {
-    bone(upper);
-    b.AddCapsule({0, 0, 0}, {0, -kUpperLeg, 0}, kLegRadius, d.limbSegments, d.limbCapRings);
-    bone(B(uint8_t(upper) + 1));
-    b.AddCapsule({0, 0, 0}, {0, -kLowerLeg, 0}, kLegRadius * 0.95f, d.limbSegments, d.limbCapRings);
+    limb(upper, kUpperLeg, kLegRadius);
+    limb(B(uint8_t(upper) + 1), kLowerLeg, kLegRadius * 0.95f);
   }
 }
 

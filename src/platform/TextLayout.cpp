@@ -124,6 +124,14 @@ float TextLayout::Advance(int i, Font& font, bool lineStart) const {
   return adv + layoutStyle_.characterSpacing * scale_;
 }
 
+float TextLayout::LineGap(float above, float below, Font& font) const {
+  // The line above's descent, this line's ascent and the font's gap at the larger
+  // size: one line height between lines of one size, no overlap between sizes.
+  const float A = font.ascender(), D = font.descender(), L = font.lineHeight();
+  const float gap = -D * above + A * below + (L - (A - D)) * std::max(above, below);
+  return gap * layoutStyle_.lineSpacing;
+}
+
 bool TextLayout::CanBreakAfter(int i) const {
   const RichChar& c = chars_[size_t(i)];
   if (size_t(i) + 1 >= chars_.size()) return true;
@@ -189,11 +197,10 @@ void TextLayout::BreakLines(float scale, Font& font, std::vector<Line>& lines, V
   oneLineWidth = std::max(oneLineWidth, hardWidth);
   // Height of the block of lines.
   float height = 0;
-  const float A = font.ascender(), D = font.descender(), L = font.lineHeight();
+  const float A = font.ascender(), D = font.descender();
   for (size_t k = 0; k < lines.size(); ++k) {
     const float s = LineSize(lines[k]) * scale;
-    if (k == 0) height += A * s;
-    else height += L * s * st.lineSpacing;
+    height += k == 0 ? A * s : LineGap(LineSize(lines[k - 1]) * scale, s, font);
     if (k + 1 == lines.size()) height -= D * s;
   }
   size = {widest, height};
@@ -239,7 +246,7 @@ void TextLayout::Layout(Font& font) {
 
   // Place the lines in the box.
   placed_.assign(chars_.size(), Placed{});
-  const float A = font.ascender(), L = font.lineHeight();
+  const float A = font.ascender();
   const float boxW = st.box.x, boxH = st.box.y;
   const int column = int(st.alignment) % 3, row = int(st.alignment) / 3;  // 0 left/upper .. 2 right/lower
   float top = row == 0 ? boxH : (row == 1 ? (boxH + size.y) * 0.5f : size.y);
@@ -247,7 +254,7 @@ void TextLayout::Layout(Font& font) {
   for (size_t k = 0; k < lines_.size(); ++k) {
     const Line& line = lines_[k];
     const float s = LineSize(line) * scale;
-    baseline -= (k == 0) ? A * s : L * s * st.lineSpacing;
+    baseline -= (k == 0) ? A * s : LineGap(LineSize(lines_[k - 1]) * scale, s, font);
     float x = column == 0 ? 0.0f : (column == 1 ? (boxW - line.width) * 0.5f : boxW - line.width);
     for (int i = line.start; i < line.end; ++i) {
       const float adv = i == line.start ? Advance(i, font, true) : Advance(i, font, false);

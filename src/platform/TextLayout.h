@@ -112,6 +112,7 @@ class TextLayout {
 
   float Advance(int i, Font& font, bool lineStart) const;
   float LineSize(const Line& line) const;
+  float LineGap(float above, float below, Font& font) const;
   bool CanBreakAfter(int i) const;
   void BreakLines(float scale, Font& font, std::vector<Line>& lines, Vector2& size, float& oneLineWidth);
   void Layout(Font& font);

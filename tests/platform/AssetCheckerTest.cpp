@@ -32,16 +32,20 @@ TEST_F(AssetCheckerTest, OneLinePerBadFile) {
   Write(dir.Path(), "Levels/Bonus_1.json", R"({"name": "Bonus", "componets": []})");
   Write(dir.Path(), "config/settings.json", R"({"not": "an object tree"})");
   Write(dir.Path(), "audio/sounds.json", R"({"sounds": [{"name": "Pop", "waveform": "kazoo"}]})");
+  Write(dir.Path(), "config/physics.json", R"({"layers": "Player"})");
   const std::string before = Paths::AssetDir();
 
   AssetChecker::Report report = AssetChecker::Check(dir.Path());
   const std::string d = dir.Path();
   const std::string bad = d + "/prefabs/Bad.json: /components/0/fields/power: expected an integer from -2147483648 to "
                               "2147483647, got the string \"max\"";
-  EXPECT_EQ(report.files, 6);
-  ASSERT_EQ(report.errors.size(), 5u);
-  EXPECT_THAT(report.errors.back(), ::testing::StartsWith(d + "/audio/sounds.json: /sounds/0/waveform: "));
-  report.errors.pop_back();
+  EXPECT_EQ(report.files, 7);
+  ASSERT_EQ(report.errors.size(), 6u);
+  // Sound and layer files, after the scenes and templates (in registration order).
+  EXPECT_THAT(std::vector<std::string>(report.errors.end() - 2, report.errors.end()),
+              ::testing::UnorderedElementsAre(::testing::StartsWith(d + "/audio/sounds.json: /sounds/0/waveform: "),
+                                              ::testing::StartsWith(d + "/config/physics.json: /layers")));
+  report.errors.resize(4);
   EXPECT_THAT(report.errors,
               ::testing::ElementsAre(
                   bad + " (used by " + d + "/scenes/Game.json: /objects/0/children/0/template)",

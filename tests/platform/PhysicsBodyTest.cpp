@@ -151,6 +151,17 @@ TEST(PhysicsBodies, DragSpinLimitAndSleep) {
   EXPECT_GT(body->transform().position().z, at.z);
 }
 
+TEST(PhysicsBodies, ABodyAsleepOnMovingGroundWakesUp) {
+  TestWorld tw;
+  BoxCollider* ground = MakeBox(tw.world(), "Ground", {0, -0.5f, 0}, {4, 1, 4});
+  Rigidbody* crate = MakeCrate(tw.world(), {0, 0.5f, 0});
+  ASSERT_TRUE(tw.driver().RunUntil([&] { return crate->IsSleeping(); }, 600));
+  ground->transform().SetPosition({0, -3.5f, 0});  // the floor drops away
+  tw.Seconds(1);
+  EXPECT_FALSE(crate->IsSleeping());
+  EXPECT_NEAR(crate->transform().position().y, -2.5f, 0.05f);
+}
+
 TEST(PhysicsBodies, AKinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
   TestWorld tw;
   Rigidbody* pusher = MakeCrate(tw.world(), {-3, 0.5f, 0});

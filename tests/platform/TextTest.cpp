@@ -6,6 +6,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Font.h"
+#include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/SpriteAtlas.h"
 #include "platform/Text.h"
@@ -43,6 +44,7 @@ struct Label : ::testing::Test {
 
 TEST(Font, TheDistributionsCjkFontDrawsChineseAndLatin) {
   EXPECT_EQ(Settings::Defaults().fontFile, "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc");
+  EXPECT_EQ(Settings::Load(Paths::InAssets("config/settings.json")).fontFile, Settings::Defaults().fontFile);
   Font& f = Font::Default();
   ASSERT_TRUE(f.valid());
   EXPECT_GT(f.ascender(), 0.5f);

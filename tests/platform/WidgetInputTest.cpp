@@ -188,16 +188,20 @@ TEST_F(Pointer, EventsGoToTheNearestHandlerAboveTheHitWidget) {
   EXPECT_TRUE(inner->events.empty());
 }
 
-TEST_F(Pointer, AHandlerMayTearTheScreenDown) {
-  // A tap that closes the whole screen (as a scene change does) ends the routing cleanly.
+TEST_F(Pointer, AHandlerMayCloseTheScreen) {
+  // A tap that hides the only canvas (its frame hook goes with it) ends the routing cleanly.
   int clicks = 0;
   Button* b = MakeButton("Close", nullptr, {0, 0}, {200, 100}, &clicks);
-  b->onClick.Add([&] { tw.world().DestroyImmediate(&ui.canvas->gameObject()); });
+  b->onClick.Add([&] { ui.canvas->gameObject().SetActive(false); });
   Tap(tw, {540, 960});
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(tw.world().Find("Canvas"), nullptr);
   Tap(tw, {540, 960});
   EXPECT_FALSE(EventSystem::IsPointerOverWidget({540, 960}));
+  ui.canvas->gameObject().SetActive(true);
+  b->onClick.Clear();
+  b->onClick.Add([&] { ++clicks; });
+  Tap(tw, {540, 960});
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(Pointer, ButtonsTintWhilePressedAndWhenDisabled) {

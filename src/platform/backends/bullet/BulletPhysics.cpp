@@ -93,6 +93,16 @@ class BulletPhysics::CandidateCollector : public btBroadphaseAabbCallback {
   std::vector<int>& out_;
 };
 
+// Wakes the sleeping bodies near a solid static collider that moved (a lift, a door).
+class BulletPhysics::BodyWaker : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o->getUserIndex() == kBodyKind && !o->isActive()) o->activate(true);
+    return true;
+  }
+};
+
 // The nearest collider along a ray, tested exactly per shape; ties go to the older collider.
 class BulletPhysics::RayCollector : public btBroadphaseRayCallback {
  public:
@@ -393,7 +403,16 @@ void BulletPhysics::UpdateGeometry(ColliderEntry& e) {
   if (e.inWorld) {
     // Cached pair algorithms were made for the old shape.
     if (reshaped) broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(e.bullet.getBroadphaseHandle(), dispatcher_.get());
+    const btBroadphaseProxy* proxy = e.bullet.getBroadphaseHandle();
+    btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
     dynamics_->updateSingleAabb(&e.bullet);
+    if (!bodyOrder_.empty() && !e.isTrigger && e.body < 0) {
+      // Where it was and where it is: a body resting on it must not stay asleep in the air.
+      min.setMin(proxy->m_aabbMin);
+      max.setMax(proxy->m_aabbMax);
+      BodyWaker waker;
+      broadphase_->aabbTest(min, max, waker);
+    }
   }
   if (reshaped && e.body >= 0) bodies_[e.body]->shapeDirty = true;
   MarkChanged(e);

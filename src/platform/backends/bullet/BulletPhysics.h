@@ -106,6 +106,7 @@ class BulletPhysics final : public PhysicsSystem {
    private:
     const BulletPhysics& physics_;
   };
+  class BodyWaker;
   class CandidateCollector;
   class RayCollector;
 

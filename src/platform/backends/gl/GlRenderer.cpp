@@ -1,9 +1,9 @@
 #include "platform/backends/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
-#include <cstdlib>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -19,13 +19,11 @@ namespace rs {
 
 namespace {
 
-constexpr int kBoneTexels = StickmanRig::kBoneCount * 3;  // three RGBA texels (matrix rows) per bone
-constexpr size_t kRowFloats = size_t(StickmanRig::kBoneCount) * 12;
+constexpr size_t kMaxFiguresPerDraw = 1024;
 
 struct MeshVertex {
   float position[3];
   float normal[3];
-  float bone;
 };
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
@@ -50,12 +48,14 @@ GlRenderer::~GlRenderer() {
     if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
   };
   for (auto& m : meshes_) drop(m);
-  for (auto& m : stickmanMeshes_) drop(m);
-  GLuint buffers[] = {quadVbo_, particleVbo_, instanceVbo_, colorVbo_};
+  for (auto& f : figureIndices_) {
+    if (f.vao) gl::DeleteVertexArrays(1, &f.vao);
+    if (f.ibo) gl::DeleteBuffers(1, &f.ibo);
+  }
+  GLuint buffers[] = {quadVbo_, particleVbo_, instanceVbo_, figureVbo_};
   gl::DeleteBuffers(4, buffers);
   GLuint arrays[] = {quadVao_, particleVao_};
   gl::DeleteVertexArrays(2, arrays);
-  if (boneTexture_) gl::DeleteTextures(1, &boneTexture_);
   if (shadowMap_) gl::DeleteTextures(1, &shadowMap_);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
 }
@@ -66,8 +66,6 @@ bool GlRenderer::BuildMeshProgram(MeshProgram& p, const char* defines, std::stri
   p.viewProjection = g.Uniform("uViewProjection");
   p.shadowViewProjection = g.Uniform("uShadowViewProjection");
   p.shadowNormalOffset = g.Uniform("uShadowNormalOffset");
-  p.bones = g.Uniform("uBones");
-  p.boneRowBase = g.Uniform("uBoneRowBase");
   p.cameraPosition = g.Uniform("uCameraPosition");
   p.lightDirection = g.Uniform("uLightDirection");
   p.lightColor = g.Uniform("uLightColor");
@@ -86,7 +84,7 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& out) {
   std::vector<MeshVertex> vertices(mesh.vertexCount());
   for (size_t i = 0; i < vertices.size(); ++i) {
     const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
-    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, mesh.skinned() ? float(mesh.bones[i]) : 0.0f};
+    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}};
   }
   gl::GenVertexArrays(1, &out.vao);
   gl::GenBuffers(1, &out.vbo);
@@ -102,22 +100,20 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& out) {
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
   gl::EnableVertexAttribArray(1);
   gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
-  gl::EnableVertexAttribArray(2);
-  gl::VertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, bone)));
-  // Per-instance attributes: matrices and colour (rigid) or colour only (skinned).
+  // Per-instance attributes: the matrix rows, the normal matrix and the colour.
   for (GLuint a = 3; a <= 9; ++a) {
-    if (mesh.skinned() && a != 9) continue;
     gl::EnableVertexAttribArray(a);
     gl::VertexAttribDivisor(a, 1);
   }
   gl::BindVertexArray(0);
   out.indexCount = GLsizei(mesh.indices.size());
+  out.vertexCount = GLsizei(mesh.vertexCount());
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (!BuildMeshProgram(rigid_, "", error) || !BuildMeshProgram(skinned_, "#define SKINNED\n", error) ||
+  if (!BuildMeshProgram(rigid_, "", error) || !BuildMeshProgram(skinned_, "#define WORLD_SPACE\n", error) ||
       !BuildMeshProgram(rigidDepth_, "#define DEPTH_ONLY\n", error) ||
-      !BuildMeshProgram(skinnedDepth_, "#define SKINNED\n#define DEPTH_ONLY\n", error))
+      !BuildMeshProgram(skinnedDepth_, "#define WORLD_SPACE\n#define DEPTH_ONLY\n", error))
     return false;
   if (!sky_.Build(GlShaders::kSkyVertex, GlShaders::kSkyFragment, "", error)) return false;
   skyInverse_ = sky_.Uniform("uInverseViewProjection");
@@ -135,9 +131,15 @@ bool GlRenderer::Init(std::string& error) {
   if (!uiPass_.Init(error)) return false;
 
   for (int i = 0; i < RenderQueue::kMeshKinds; ++i) Upload(Mesh::Primitive(PrimitiveMesh(i)), meshes_[size_t(i)]);
-  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) Upload(StickmanRig::SkinMesh(lod), stickmanMeshes_[size_t(lod)]);
   gl::GenBuffers(1, &instanceVbo_);
-  gl::GenBuffers(1, &colorVbo_);
+  gl::GenBuffers(1, &figureVbo_);
+  for (auto& f : figureIndices_) {
+    gl::GenVertexArrays(1, &f.vao);
+    gl::GenBuffers(1, &f.ibo);
+    gl::BindVertexArray(f.vao);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, f.ibo);
+    for (GLuint a : {0u, 1u, 9u}) gl::EnableVertexAttribArray(a);
+  }
 
   // Corners of a quad as a triangle strip, for the sky and the particle billboards.
   const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
@@ -161,10 +163,6 @@ bool GlRenderer::Init(std::string& error) {
   }
   gl::BindVertexArray(0);
 
-  GLint maxTexture = 0;
-  gl::GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
-  maxBoneRows_ = std::clamp(maxTexture, 64, 8192);
-  gl::GenTextures(1, &boneTexture_);
   if (gl::GetError() != GL_NO_ERROR) {
     error = "OpenGL reported an error while setting up";
     return false;
@@ -274,38 +272,33 @@ void GlRenderer::UploadFrame() {
   transparentInstanceStart_ = at;
   put(q.transparentInstances);
 
-  // Stickmen: bone rows into the bone texture, colours into their buffer, same order.
-  size_t rows = q.transparentStickmen.Count();
+  // Stickmen: every run's skinned vertices, then the transparent figures.
+  size_t vertices = 0;
   for (const auto& lod : q.stickmen)
-    for (const auto& r : lod) rows += r.Count();
-  int wantRows = std::min(maxBoneRows_, std::max(64, int(rows)));
-  if (wantRows > boneRows_) {
-    int grown = std::max(wantRows, std::min(maxBoneRows_, boneRows_ * 2));
-    gl::BindTexture(GL_TEXTURE_2D, boneTexture_);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kBoneTexels, grown, 0, GL_RGBA, GL_FLOAT, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    boneRows_ = grown;
-  }
-  gl::BindTexture(GL_TEXTURE_2D, boneTexture_);
-  Reserve(GL_ARRAY_BUFFER, colorVbo_, colorBytes_, std::max<size_t>(rows, 1) * sizeof(Color));
-  size_t row = 0;
-  auto putRows = [&](const StickmanRun& run) {
-    size_t n = std::min(run.Count(), size_t(boneRows_) - std::min(size_t(boneRows_), row));
-    if (n > 0) {
-      gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, GLint(row), kBoneTexels, GLsizei(n), GL_RGBA, GL_FLOAT, run.bones.data());
-      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(row * sizeof(Color)), GLsizeiptr(n * sizeof(Color)), run.colors.data());
-    }
-    row += run.Count();
+    for (const auto& r : lod) vertices += r.vertices.size();
+  for (const auto& r : q.transparentFigures) vertices += r.vertices.size();
+  Reserve(GL_ARRAY_BUFFER, figureVbo_, figureBytes_, std::max<size_t>(vertices, 1) * sizeof(SkinnedVertex));
+  size_t vat = 0;
+  auto putFigures = [&](const FigureRun& run) {
+    if (!run.vertices.empty())
+      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(vat * sizeof(SkinnedVertex)),
+                        GLsizeiptr(run.vertices.size() * sizeof(SkinnedVertex)), run.vertices.data());
+    vat += run.vertices.size();
   };
-  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod)
+  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) {
     for (int r = 0; r < kRunCount; ++r) {
-      rowStart_[size_t(lod)][size_t(r)] = row;
-      putRows(q.stickmen[size_t(lod)][size_t(r)]);
+      figureStart_[size_t(lod)][size_t(r)] = vat;
+      putFigures(q.stickmen[size_t(lod)][size_t(r)]);
     }
-  transparentRowStart_ = row;
-  putRows(q.transparentStickmen);
-  static_assert(sizeof(float) * kRowFloats == sizeof(float) * 12 * StickmanRig::kBoneCount);
+    size_t most = std::max({q.stickmen[size_t(lod)][0].Count() + q.stickmen[size_t(lod)][1].Count(),
+                            q.stickmen[size_t(lod)][1].Count() + q.stickmen[size_t(lod)][2].Count(),
+                            q.transparentFigures[size_t(lod)].Count() > 0 ? size_t(1) : size_t(0)});
+    EnsureFigureIndices(lod, most);
+  }
+  for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) {
+    transparentFigureStart_[size_t(lod)] = vat;
+    putFigures(q.transparentFigures[size_t(lod)]);
+  }
 
   // Particles: the alpha-blended ones, then the additive ones.
   size_t particles = q.particlesAlpha.size() + q.particlesAdditive.size();
@@ -324,7 +317,6 @@ void GlRenderer::SetMeshUniforms(const MeshProgram& p, bool depthOnly) {
   p.program.Use();
   gl::UniformMatrix4fv(p.viewProjection, 1, GL_FALSE, &v.viewProjection.m[0][0]);
   gl::UniformMatrix4fv(p.shadowViewProjection, 1, GL_FALSE, &v.shadowViewProjection.m[0][0]);
-  gl::Uniform1i(p.bones, 0);
   if (depthOnly) return;
   gl::Uniform1f(p.shadowNormalOffset, v.shadowTexelWorld * 1.5f);
   gl::Uniform3f(p.cameraPosition, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
@@ -353,9 +345,39 @@ void GlRenderer::BindInstances(size_t first) {
   gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(MeshInstance, color)));
 }
 
-void GlRenderer::BindStickmanColors(size_t firstRow) {
-  gl::BindBuffer(GL_ARRAY_BUFFER, colorVbo_);
-  gl::VertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, GLsizei(sizeof(Color)), Offset(firstRow * sizeof(Color)));
+void GlRenderer::EnsureFigureIndices(int lod, size_t figures) {
+  FigureIndices& f = figureIndices_[size_t(lod)];
+  figures = std::min(figures, kMaxFiguresPerDraw);
+  if (figures <= f.figures) return;
+  size_t copies = std::min(kMaxFiguresPerDraw, std::max(figures, f.figures * 2));
+  const Mesh& mesh = StickmanRig::SkinMesh(lod);
+  std::vector<uint32_t> indices;
+  indices.reserve(copies * mesh.indices.size());
+  for (size_t c = 0; c < copies; ++c)
+    for (uint32_t i : mesh.indices) indices.push_back(i + uint32_t(c * mesh.vertexCount()));
+  gl::BindVertexArray(f.vao);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  gl::BindVertexArray(0);
+  f.figures = copies;
+}
+
+void GlRenderer::DrawFigures(int lod, size_t firstVertex, size_t count) {
+  if (count == 0) return;
+  const FigureIndices& f = figureIndices_[size_t(lod)];
+  const Mesh& mesh = StickmanRig::SkinMesh(lod);
+  gl::BindVertexArray(f.vao);
+  gl::BindBuffer(GL_ARRAY_BUFFER, figureVbo_);
+  const auto stride = GLsizei(sizeof(SkinnedVertex));
+  for (size_t done = 0; done < count; done += f.figures) {
+    size_t n = std::min(f.figures, count - done);
+    size_t base = (firstVertex + done * mesh.vertexCount()) * sizeof(SkinnedVertex);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(SkinnedVertex, position)));
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(SkinnedVertex, normal)));
+    gl::VertexAttribPointer(9, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + offsetof(SkinnedVertex, color)));
+    gl::DrawElements(GL_TRIANGLES, GLsizei(n * mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += int64_t(n * mesh.triangleCount());
+  }
 }
 
 void GlRenderer::DrawInstanced(const GpuMesh& mesh, size_t count) {
@@ -380,23 +402,11 @@ void GlRenderer::DrawMeshes(bool shadowPass) {
 }
 
 void GlRenderer::DrawStickmen(bool shadowPass) {
-  const MeshProgram& p = shadowPass ? skinnedDepth_ : skinned_;
-  SetMeshUniforms(p, shadowPass);
-  gl::ActiveTexture(GL_TEXTURE0);
-  gl::BindTexture(GL_TEXTURE_2D, boneTexture_);
+  SetMeshUniforms(shadowPass ? skinnedDepth_ : skinned_, shadowPass);
+  int first = shadowPass ? kCastOnly : kCastVisible;
   for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) {
-    int first = shadowPass ? kCastOnly : kCastVisible;
     const auto& runs = queue_.stickmen[size_t(lod)];
-    size_t start = rowStart_[size_t(lod)][size_t(first)];
-    size_t count = runs[size_t(first)].Count() + runs[size_t(first + 1)].Count();
-    count = std::min(count, size_t(boneRows_) - std::min(size_t(boneRows_), start));
-    if (count == 0) continue;
-    // Shadows are soft and small: the far mesh is enough for every figure.
-    const GpuMesh& mesh = stickmanMeshes_[size_t(shadowPass ? RenderQueue::kStickmanLods - 1 : lod)];
-    gl::BindVertexArray(mesh.vao);
-    BindStickmanColors(start);
-    gl::Uniform1i(p.boneRowBase, GLint(start));
-    DrawInstanced(mesh, count);
+    DrawFigures(lod, figureStart_[size_t(lod)][size_t(first)], runs[size_t(first)].Count() + runs[size_t(first + 1)].Count());
   }
 }
 
@@ -413,13 +423,8 @@ void GlRenderer::DrawTransparent() {
       bound = &p;
     }
     if (item.skinned) {
-      size_t row = transparentRowStart_ + item.index;
-      if (row >= size_t(boneRows_)) continue;
-      const GpuMesh& mesh = stickmanMeshes_[size_t(item.lod)];
-      gl::BindVertexArray(mesh.vao);
-      BindStickmanColors(row);
-      gl::Uniform1i(p.boneRowBase, GLint(row));
-      DrawInstanced(mesh, 1);
+      const Mesh& mesh = StickmanRig::SkinMesh(item.lod);
+      DrawFigures(item.lod, transparentFigureStart_[size_t(item.lod)] + item.index * mesh.vertexCount(), 1);
     } else {
       const GpuMesh& mesh = meshes_[size_t(item.mesh)];
       gl::BindVertexArray(mesh.vao);
@@ -497,12 +502,15 @@ void GlRenderer::Render(World& world) {
   const QualityLevelSettings& quality = QualitySettings::Current();
   shadowTaps_ = quality.shadowTaps;
 
+  using Clock = std::chrono::steady_clock;
+  auto t0 = Clock::now();
   if (camera) {
-    queue_.Build(world, *camera, quality.shadows && !getenv("RS_NOSHADOW"), quality.shadowMapSize);
+    queue_.Build(world, *camera, quality.shadows, quality.shadowMapSize);
     UploadFrame();
     stats_.objects = int(queue_.visibleCount());
     stats_.particles = int(queue_.particlesAlpha.size() + queue_.particlesAdditive.size());
 
+    stats_.prepareMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Enable(GL_CULL_FACE);
@@ -523,7 +531,9 @@ void GlRenderer::Render(World& world) {
 
     int sw = 0, sh = 0;
     QualitySettings::RenderSize(screenWidth_, screenHeight_, sw, sh);
-    bool offscreen = EnsureTargets(sw, sh, getenv("RS_MSAA") ? atoi(getenv("RS_MSAA")) : quality.msaaSamples);
+    // Full size without multisampling draws straight into the window: no copy.
+    bool direct = sw == screenWidth_ && sh == screenHeight_ && quality.msaaSamples == 0;
+    bool offscreen = !direct && EnsureTargets(sw, sh, quality.msaaSamples);
     if (!offscreen) {
       sw = screenWidth_;
       sh = screenHeight_;
@@ -534,6 +544,7 @@ void GlRenderer::Render(World& world) {
     gl::Viewport(0, 0, sw, sh);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
+    if (!offscreen) DestroyTargets();
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, queue_.view.shadows ? shadowMap_ : 0);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -572,6 +583,7 @@ void GlRenderer::Render(World& world) {
     build(world, screenWidth_, screenHeight_, ui_);
     stats_.drawCalls += uiPass_.Draw(ui_, screenWidth_, screenHeight_);
   }
+  stats_.submitMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - stats_.prepareMs;
 }
 
 bool GlRenderer::ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -28,6 +28,8 @@ class GlRenderer : public Renderer {
     int objects = 0;
     int particles = 0;
     int sceneWidth = 0, sceneHeight = 0;
+    double prepareMs = 0;  ///< CPU time gathering, skinning and uploading
+    double submitMs = 0;   ///< CPU time issuing the draws (the driver's share included)
   };
 
   GlRenderer() = default;
@@ -48,10 +50,17 @@ class GlRenderer : public Renderer {
   struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
+    GLsizei vertexCount = 0;
+  };
+  // A stickman mesh's indices repeated for consecutive figures, so that one
+  // draw covers many skinned figures.
+  struct FigureIndices {
+    GLuint vao = 0, ibo = 0;
+    size_t figures = 0;  // copies held
   };
   struct MeshProgram {
     GlProgram program;
-    GLint viewProjection = -1, shadowViewProjection = -1, shadowNormalOffset = -1, bones = -1, boneRowBase = -1;
+    GLint viewProjection = -1, shadowViewProjection = -1, shadowNormalOffset = -1;
     GLint cameraPosition = -1, lightDirection = -1, lightColor = -1, ambient = -1, fogColor = -1, fog = -1;
     GLint shadows = -1, shadowTaps = -1, shadowStrength = -1, shadowTexel = -1, shadowMap = -1;
   };
@@ -62,9 +71,10 @@ class GlRenderer : public Renderer {
   void EnsureShadowMap(int size);
   void DestroyTargets();
   void UploadFrame();
+  void EnsureFigureIndices(int lod, size_t figures);
   void SetMeshUniforms(const MeshProgram& p, bool depthOnly);
   void BindInstances(size_t firstInstance);
-  void BindStickmanColors(size_t firstRow);
+  void DrawFigures(int lod, size_t firstVertex, size_t count);
   void DrawMeshes(bool shadowPass);
   void DrawStickmen(bool shadowPass);
   void DrawTransparent();
@@ -85,22 +95,20 @@ class GlRenderer : public Renderer {
         partAdditive_ = -1;
 
   std::array<GpuMesh, RenderQueue::kMeshKinds> meshes_{};
-  std::array<GpuMesh, RenderQueue::kStickmanLods> stickmanMeshes_{};
+  std::array<FigureIndices, RenderQueue::kStickmanLods> figureIndices_{};
   GLuint quadVao_ = 0, quadVbo_ = 0;              // corners for sky and particles
   GLuint particleVao_ = 0, particleVbo_ = 0;
   size_t particleBytes_ = 0;
   GLuint instanceVbo_ = 0;
   size_t instanceBytes_ = 0;
-  GLuint colorVbo_ = 0;
-  size_t colorBytes_ = 0;
-  GLuint boneTexture_ = 0;
-  int boneRows_ = 0, maxBoneRows_ = 1024;
+  GLuint figureVbo_ = 0;  // this frame's skinned stickmen
+  size_t figureBytes_ = 0;
 
-  // Where each run starts in the instance buffer and in the bone texture.
+  // Where each run starts in the instance buffer and in the figure buffer (in vertices).
   std::array<std::array<size_t, kRunCount>, RenderQueue::kMeshKinds> instanceStart_{};
   size_t transparentInstanceStart_ = 0;
-  std::array<std::array<size_t, kRunCount>, RenderQueue::kStickmanLods> rowStart_{};
-  size_t transparentRowStart_ = 0;
+  std::array<std::array<size_t, kRunCount>, RenderQueue::kStickmanLods> figureStart_{};
+  std::array<size_t, RenderQueue::kStickmanLods> transparentFigureStart_{};
   size_t particleAdditiveStart_ = 0;
 
   GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;

@@ -5,7 +5,6 @@ namespace rs::GlShaders {
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in float aBone;
 layout(location = 3) in vec4 iRow0;
 layout(location = 4) in vec4 iRow1;
 layout(location = 5) in vec4 iRow2;
@@ -16,25 +15,16 @@ layout(location = 9) in vec4 iColor;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
-uniform float uShadowNormalOffset;
-uniform sampler2D uBones;
-uniform int uBoneRowBase;
 
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
 
 void main() {
   vec4 p = vec4(aPosition, 1.0);
-#ifdef SKINNED
-  int row = uBoneRowBase + gl_InstanceID;
-  int column = int(aBone + 0.5) * 3;
-  vec4 r0 = texelFetch(uBones, ivec2(column, row), 0);
-  vec4 r1 = texelFetch(uBones, ivec2(column + 1, row), 0);
-  vec4 r2 = texelFetch(uBones, ivec2(column + 2, row), 0);
-  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
-  vec3 n = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
+#ifdef WORLD_SPACE
+  vec3 world = aPosition;
+  vec3 n = aNormal;
 #else
   vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
   vec3 n = iNormal0 * aNormal.x + iNormal1 * aNormal.y + iNormal2 * aNormal.z;
@@ -45,11 +35,8 @@ void main() {
   vNormal = n;
 #ifdef DEPTH_ONLY
   gl_Position = uShadowViewProjection * vec4(world, 1.0);
-  vShadow = vec4(0.0);
 #else
   gl_Position = uViewProjection * vec4(world, 1.0);
-  // Sampled a little off the surface, along its normal, against shadow acne.
-  vShadow = uShadowViewProjection * vec4(world + n * uShadowNormalOffset, 1.0);
 #endif
 }
 )";
@@ -59,8 +46,9 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
 
+uniform mat4 uShadowViewProjection;
+uniform float uShadowNormalOffset;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -76,7 +64,9 @@ uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
 float Shadow(vec3 n) {
-  vec3 s = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+  // Looked up a little off the surface, along its normal, against shadow acne.
+  // (Here rather than per vertex: software rasterisers pay per varying.)
+  vec3 s = (uShadowViewProjection * vec4(vWorld + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   s.z -= 0.0015;
   // One filtered tap compares four texels; the soft levels take four taps.

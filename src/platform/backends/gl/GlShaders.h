@@ -1,7 +1,8 @@
 #pragma once
 // GLSL sources of the renderer's programs (the version line is added when built).
-// Mesh programs come in variants selected by #defines: SKINNED (bones from the
-// bone texture instead of per-instance matrices) and DEPTH_ONLY (shadow pass).
+// Mesh programs come in variants selected by #defines: WORLD_SPACE (vertices
+// already in world space with their own colour: the stickmen, skinned on the
+// CPU) and DEPTH_ONLY (the shadow pass).
 namespace rs::GlShaders {
 
 extern const char* const kMeshVertex;
