@@ -31,12 +31,14 @@ constexpr int kNoDisplayExit = 3;
 
 const char* kUsage =
     "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
-    "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--quality 1|2|3]\n"
+    "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--widgets N]\n"
+    "               [--quality 1|2|3]\n"
     "Plays the game in a window; the mouse is your finger.\n"
     "  --frames N           quit after N frames\n"
     "  --screenshot FILE    after --frames frames (default 30), save the window as a PNG and quit\n"
     "  --bench-frames N     time N frames (after a warm-up) and print frame-time percentiles\n"
     "  --stickmen N         the demo scene's crowd size\n"
+    "  --widgets N          at least N widgets in the demo scene's panel\n"
     "  --quality L          display quality 1 (Low), 2 (Medium) or 3 (High)\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
@@ -46,6 +48,7 @@ struct WindowOptions {
   std::string screenshot;
   int benchFrames = 0;
   int stickmen = -1;
+  int widgets = -1;
   int quality = 0;
 };
 
@@ -84,7 +87,7 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
       if (!value(o.screenshot)) return 2;
       continue;
     }
-    if (a == "--bench-frames" || a == "--stickmen" || a == "--quality") {
+    if (a == "--bench-frames" || a == "--stickmen" || a == "--widgets" || a == "--quality") {
       if (!value(v)) return 2;
       int n = 0;
       bool ok = ParseInt(v, n);
@@ -93,7 +96,10 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
         std::fprintf(stderr, "runshot: %s got '%s'\n%s", a.c_str(), v.c_str(), kUsage);
         return 2;
       }
-      (a == "--bench-frames" ? o.benchFrames : a == "--stickmen" ? o.stickmen : o.quality) = n;
+      (a == "--bench-frames" ? o.benchFrames
+       : a == "--stickmen"   ? o.stickmen
+       : a == "--widgets"    ? o.widgets
+                             : o.quality) = n;
       continue;
     }
     if (a == "--frames") o.framesGiven = true;
@@ -157,8 +163,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "runshot: no display available (the renderer cannot start: %s)\n", why.c_str());
       exitCode = kNoDisplayExit;
     }
-    if (options.quality > 0) rs::QualitySettings::SetQualityLevel(options.quality);
+    if (options.quality > 0) {
+      rs::QualitySettings::SetQualityLevel(options.quality);
+    } else if (exitCode == 0 && renderer.softwareDevice() && options.screenshot.empty()) {
+      // A CPU rasteriser cannot afford the top level's multisampling at 60 fps
+      // (screenshots, which need no speed, keep the top level).
+      rs::QualitySettings::SetQualityLevel(2);
+      rs::Log::Info("Renderer: " + renderer.deviceName() + " draws on the CPU; starting at quality Medium");
+    }
     if (options.stickmen >= 0) rs::DemoDirector::SetCrowdSize(options.stickmen);
+    if (options.widgets >= 0) rs::DemoDirector::SetWidgetCount(options.widgets);
 
     rs::World world;
     world.random().Seed(options.app.seed);
@@ -183,7 +197,8 @@ int main(int argc, char** argv) {
                           : (!options.screenshot.empty() || options.framesGiven) ? options.app.frames
                                                                                   : -1;
     std::vector<double> frameMs, updateMs, prepareMs, submitMs, gpuMs;
-    for (auto* v : {&frameMs, &updateMs, &prepareMs, &submitMs, &gpuMs}) v->reserve(size_t(std::max(0, options.benchFrames)));
+    for (auto* v : {&frameMs, &updateMs, &prepareMs, &submitMs, &gpuMs})
+      v->reserve(size_t(std::max(0, options.benchFrames)));
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool quit = exitCode != 0;
@@ -253,7 +268,8 @@ int main(int argc, char** argv) {
                   Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : sum / double(frameMs.size()),
                   Percentile(frameMs, 1.0));
       std::printf("  of which p50: game %.2f, render prepare %.2f, draw calls %.2f, waiting for the GPU %.2f\n",
-                  Percentile(updateMs, 0.5), Percentile(prepareMs, 0.5), Percentile(submitMs, 0.5), Percentile(gpuMs, 0.5));
+                  Percentile(updateMs, 0.5), Percentile(prepareMs, 0.5), Percentile(submitMs, 0.5),
+                  Percentile(gpuMs, 0.5));
       std::printf("last frame: %d objects drawn, %d particles, %d draw calls, %lld triangles\n", s.objects, s.particles,
                   s.drawCalls, static_cast<long long>(s.triangles));
     }

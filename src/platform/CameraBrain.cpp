@@ -65,7 +65,7 @@ void CameraBrain::UpdateCamera(float dt) {
     VirtualCamera* source = from_.Get();
     if (source && source->isActiveAndEnabled()) fromPose_ = source->Evaluate(dt);
     float t = blendLength_ > 0 ? blendElapsed_ / blendLength_ : 1.0f;
-    if (t >= 1.0f) {
+    if (t >= 1.0f - 1e-5f) {  // sixty 1/60 s steps add up to a hair under one second
       blending_ = false;
       from_ = nullptr;
     } else {

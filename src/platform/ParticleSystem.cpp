@@ -96,6 +96,8 @@ void ParticleSystem::Play(bool withChildren) {
       if (ps != this) ps->Play(false);
   }
   if (playing_) return;
+  // A fixed seed replays the same effect every time; seed 0 keeps one sequence per system.
+  if (randomSeed) seeded_ = false;
   Seed();
   playing_ = true;
   armed_ = true;
@@ -217,7 +219,8 @@ void ParticleSystem::Simulate(float dt) {
         if (b.time >= from && b.time < end)
           for (int k = 0; k < b.count; ++k) EmitOne();
       emitDebt_ += rateOverTime * (end - from);
-      for (; emitDebt_ >= 1.0f; emitDebt_ -= 1.0f) EmitOne();
+      // (A hair under one: sixty 1/60 s steps of 60 a second must give 60.)
+      for (; emitDebt_ >= 1.0f - 1e-4f; emitDebt_ -= 1.0f) EmitOne();
       step -= end - from;
       cycleTime_ = end;
       if (end >= cycle) {

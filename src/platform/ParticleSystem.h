@@ -14,8 +14,9 @@
 // - stopAction Destroy: once the system has stopped and its last particle has
 //   died, the object is destroyed (effects clean up after themselves).
 // - Play, Stop and Clear also act on the particle systems of child objects.
-// - Each system draws from its own random source, seeded from `randomSeed` (or
-//   from the object when 0), so effects never change the game's random numbers.
+// - Each system draws from its own random source, so effects never change the
+//   game's random numbers: with a randomSeed every Play replays the same effect,
+//   with 0 each system keeps one sequence seeded from the object.
 #include <vector>
 
 #include "platform/Component.h"

@@ -113,6 +113,7 @@ void RenderQueue::Clear() {
   particlesAlpha.clear();
   particlesAdditive.clear();
   systems_.clear();
+  figures_.clear();
 }
 
 size_t RenderQueue::visibleCount() const {
@@ -264,7 +265,8 @@ void RenderQueue::AddParticles(World& world) {
       float size = p.size * scale * Mathf::LerpUnclamped(1.0f, ps->endSize, t);
       float alpha = p.color.a * Mathf::LerpUnclamped(1.0f, ps->endAlpha, t);
       if (size <= 0.0f || alpha <= 0.0f) continue;
-      out.push_back({{pos.x, pos.y, pos.z}, size, p.rotation * Mathf::Deg2Rad, square, {p.color.r, p.color.g, p.color.b, alpha}});
+      out.push_back(
+          {{pos.x, pos.y, pos.z}, size, p.rotation * Mathf::Deg2Rad, square, {p.color.r, p.color.g, p.color.b, alpha}});
     }
   }
 }
@@ -302,11 +304,14 @@ void RenderQueue::Build(World& world, const Camera& camera, bool shadows, int sh
     if (&r->gameObject().world() != &world) continue;
     if (SkinnedMeshRenderer* skin = r->skinned())
       if (const StickmanRig::Bones* bones = skin->bones()) {
-        AddStickman(*r, *bones);
+        figures_.push_back({((*bones)[0]->position() - view.cameraPosition).SqrMagnitude(), r, bones});
         continue;
       }
     AddMesh(*r);
   }
+  // Near figures first: in a crowd the depth test then skips the hidden ones' pixels.
+  std::sort(figures_.begin(), figures_.end(), [](const Figure& a, const Figure& b) { return a.distance < b.distance; });
+  for (const Figure& f : figures_) AddStickman(*f.renderer, *f.bones);
   std::sort(transparent.begin(), transparent.end(),
             [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
   AddParticles(world);

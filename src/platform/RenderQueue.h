@@ -102,8 +102,8 @@ class RenderQueue {
   static constexpr int kStickmanLods = StickmanRig::kLodCount;
   /// Stickmen further than these from the camera (in units of their own size)
   /// use the middle and the far mesh. Shadows always use the far mesh.
-  float lodMiddleDistance = 9.0f;
-  float lodFarDistance = 20.0f;
+  float lodMiddleDistance = 11.0f;
+  float lodFarDistance = 24.0f;
   /// Shadows are drawn within this distance in front of the camera.
   float shadowDistance = 40.0f;
 
@@ -140,6 +140,12 @@ class RenderQueue {
   float shadowRadius_ = 0, shadowDepth_ = 0;
   bool castShadows_ = false;
   std::vector<std::pair<float, const ParticleSystem*>> systems_;
+  struct Figure {
+    float distance;
+    MeshRenderer* renderer;
+    const StickmanRig::Bones* bones;
+  };
+  std::vector<Figure> figures_;
 };
 
 }  // namespace rs

@@ -193,7 +193,8 @@ constexpr StickmanClip kGiant[] = {
 
 StickmanPose StickmanPose::Blend(const StickmanPose& a, const StickmanPose& b, float t) {
   StickmanPose out;
-  for (size_t i = 0; i < out.rotations.size(); ++i) out.rotations[i] = Quaternion::Slerp(a.rotations[i], b.rotations[i], t);
+  for (size_t i = 0; i < out.rotations.size(); ++i)
+    out.rotations[i] = Quaternion::Slerp(a.rotations[i], b.rotations[i], t);
   out.hipsOffset = Vector3::Lerp(a.hipsOffset, b.hipsOffset, t);
   return out;
 }

@@ -47,8 +47,8 @@ struct Detail {
 };
 constexpr Detail kDetail[StickmanRig::kLodCount] = {
     {8, 2, 10, 2, 9, 12, 5},
-    {4, 1, 6, 1, 4, 6, 0},
-    {3, 0, 4, 0, 2, 4, 0},
+    {5, 1, 6, 1, 7, 10, 0},
+    {3, 0, 4, 0, 3, 6, 0},
 };
 
 // Each bone's solid in the bone's own space.

@@ -14,7 +14,7 @@
 // Bones are listed in hierarchy order (depth first), the order in which a search
 // of every transform under Hips finds them. In the rest pose every bone has no
 // rotation: arms hang down, the figure faces +z, its feet touch y = 0 of the model.
-// The figure is 1.8 units tall.
+// The figure is about 1.93 units tall, its head 0.43 across.
 #include <array>
 #include <cstdint>
 

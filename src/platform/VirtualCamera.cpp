@@ -91,7 +91,8 @@ CameraPose VirtualCamera::Evaluate(float dt) {
       position = want;
     } else {
       for (int axis = 0; axis < 3; ++axis)
-        position[axis] = dampedPosition_[axis] + (want[axis] - dampedPosition_[axis]) * DampFraction(dt, body.damping[axis]);
+        position[axis] =
+            dampedPosition_[axis] + (want[axis] - dampedPosition_[axis]) * DampFraction(dt, body.damping[axis]);
     }
   }
 
@@ -107,7 +108,8 @@ CameraPose VirtualCamera::Evaluate(float dt) {
   dampedPosition_ = position;
   dampedRotation_ = rotation;
   if (followTarget || lookTarget) {
-    if (!(self.position() == position) || !(self.rotation() == rotation)) self.SetPositionAndRotation(position, rotation);
+    if (!(self.position() == position) || !(self.rotation() == rotation))
+      self.SetPositionAndRotation(position, rotation);
   }
 
   Quaternion framed = rotation * Quaternion::Euler(recompose.tilt, recompose.pan, recompose.dutch);
@@ -116,8 +118,9 @@ CameraPose VirtualCamera::Evaluate(float dt) {
     float a = noise.amplitudeGain, t = noiseTime_;
     Vector3 shift{Wobble(t, 23.0f, 0.3f), Wobble(t, 19.0f, 1.9f), Wobble(t, 13.0f, 4.1f)};
     position += framed * (shift * (kNoisePosition * a));
-    framed = framed * Quaternion::Euler(Wobble(t, 17.0f, 2.7f) * kNoiseAngle * a, Wobble(t, 21.0f, 5.3f) * kNoiseAngle * a,
-                                        Wobble(t, 11.0f, 0.9f) * kNoiseAngle * 0.5f * a);
+    framed =
+        framed * Quaternion::Euler(Wobble(t, 17.0f, 2.7f) * kNoiseAngle * a, Wobble(t, 21.0f, 5.3f) * kNoiseAngle * a,
+                                   Wobble(t, 11.0f, 0.9f) * kNoiseAngle * 0.5f * a);
   }
   pose_ = {position, framed, lens.fieldOfView};
   return pose_;

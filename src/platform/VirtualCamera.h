@@ -43,7 +43,9 @@ struct CameraBody {
   /// Seconds to catch up with the target on each axis (0: rigidly attached).
   Vector3 damping;
   static void DeclareFields(FieldList<CameraBody>& f) {
-    f.Add("followOffset", &CameraBody::followOffset).Add("binding", &CameraBody::binding).Add("damping", &CameraBody::damping);
+    f.Add("followOffset", &CameraBody::followOffset)
+        .Add("binding", &CameraBody::binding)
+        .Add("damping", &CameraBody::damping);
   }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RectTransform.h"
 #include "platform/SceneManager.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -30,11 +31,13 @@ RS_REGISTER_COMPONENT(DemoDirector);
 
 namespace {
 int crowdOverride = -1;
+int widgetTarget = -1;
 constexpr const char* kStickman = "prefabs/Stickman";
 constexpr const char* kBurst = "prefabs/Effects/Confetti";
 }  // namespace
 
 void DemoDirector::SetCrowdSize(int count) { crowdOverride = count; }
+void DemoDirector::SetWidgetCount(int count) { widgetTarget = count; }
 
 void DemoDirector::AttachOnLoad() {
   static bool attached = false;
@@ -61,6 +64,7 @@ void DemoDirector::Start() {
   if (leader_)
     if (auto* a = leader_->GetComponentInChildren<Animator>()) a->Play("Run");
   SpawnCrowd();
+  if (widgetTarget > 0) AddWidgets(widgetTarget);
   if (giant_) StartCoroutine(GiantShow());
   burstTimer_ = 1.0f;
 }
@@ -85,9 +89,25 @@ void DemoDirector::SpawnCrowd() {
     GameObject* s = Assets::Instantiate(*tmpl, pos, facing, &root->transform());
     if (!s) return;
     s->SetName("Stickman " + std::to_string(i + 1));
-    if (auto* r = s->GetComponentInChildren<MeshRenderer>()) r->color = palette.empty() ? Color::white() : palette[size_t(i) % palette.size()];
+    if (auto* r = s->GetComponentInChildren<MeshRenderer>())
+      r->color = palette.empty() ? Color::white() : palette[size_t(i) % palette.size()];
     if (auto* a = s->GetComponentInChildren<Animator>()) a->Play(state, float(i % 7) / 7.0f);
     if (role >= 8) runners_.emplace_back(s);
+  }
+}
+
+void DemoDirector::AddWidgets(int target) {
+  GameObject* panel = gameObject().world().Find("Demo Panel");
+  Transform* money = panel ? panel->transform().Find("Money") : nullptr;
+  if (!money) return;
+  int count = int(panel->GetComponentsInChildren<RectTransform>(true).size());
+  int copy = money->gameObject().GetComponentsInChildren<RectTransform>(true).size();
+  // A grid of counters down the left of the screen, three to a row.
+  for (int i = 0; count < target && copy > 0; ++i, count += copy) {
+    GameObject* c = Assets::Instantiate(money->gameObject(), &panel->transform());
+    if (!c) return;
+    auto* rt = c->GetComponent<RectTransform>();
+    rt->SetAnchoredPosition(rt->anchoredPosition + Vector2{-340.0f * float(i % 3), -110.0f * float(1 + i / 3)});
   }
 }
 

@@ -30,6 +30,9 @@ class DemoDirector : public Component {
 
   /// Crowd size for every demo scene loaded from now on (the --stickmen flag); -1: the scene's.
   static void SetCrowdSize(int count);
+  /// Widgets (at least) in the demo's panel from now on (the --widgets flag): copies
+  /// of the money counter are added until there are; -1: the panel as it is.
+  static void SetWidgetCount(int count);
   /// Attaches a director to every scene named "Demo..." when it loads (once per program).
   static void AttachOnLoad();
 
@@ -38,6 +41,7 @@ class DemoDirector : public Component {
 
  private:
   void SpawnCrowd();
+  void AddWidgets(int target);
   void NextCamera();
   void Burst();
   Coroutine GiantShow();

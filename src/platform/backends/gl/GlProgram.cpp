@@ -32,7 +32,8 @@ GlProgram::~GlProgram() {
   if (id_ && gl::DeleteProgram) gl::DeleteProgram(id_);
 }
 
-bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string_view defines, std::string& error) {
+bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::string_view defines,
+                      std::string& error) {
   GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
   if (!vs) return false;
   GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);

@@ -20,6 +20,7 @@ namespace rs {
 namespace {
 
 constexpr size_t kMaxFiguresPerDraw = 1024;
+constexpr int kSkyRows = 24;
 
 struct MeshVertex {
   float position[3];
@@ -28,13 +29,13 @@ struct MeshVertex {
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
 
-// Grows a buffer to hold `bytes` (doubling, so it settles after a few frames) and binds it.
+// Binds a buffer with fresh storage for this frame's data: at least `bytes`
+// (growing by doubling, so the size settles after a few frames). Fresh storage
+// lets the driver keep drawing last frame's data instead of waiting for it.
 void Reserve(GLenum target, GLuint buffer, size_t& capacity, size_t bytes) {
   gl::BindBuffer(target, buffer);
-  if (bytes > capacity) {
-    capacity = std::max(bytes, capacity * 2);
-    gl::BufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
-  }
+  if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+  gl::BufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
 }
 
 }  // namespace
@@ -52,16 +53,17 @@ GlRenderer::~GlRenderer() {
     if (f.vao) gl::DeleteVertexArrays(1, &f.vao);
     if (f.ibo) gl::DeleteBuffers(1, &f.ibo);
   }
-  GLuint buffers[] = {quadVbo_, particleVbo_, instanceVbo_, figureVbo_};
-  gl::DeleteBuffers(4, buffers);
-  GLuint arrays[] = {quadVao_, particleVao_};
+  GLuint buffers[] = {quadVbo_, skyVbo_, particleVbo_, instanceVbo_, figureVbo_};
+  gl::DeleteBuffers(5, buffers);
+  GLuint arrays[] = {skyVao_, particleVao_};
   gl::DeleteVertexArrays(2, arrays);
   if (shadowMap_) gl::DeleteTextures(1, &shadowMap_);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
 }
 
 bool GlRenderer::BuildMeshProgram(MeshProgram& p, const char* defines, std::string& error) {
-  if (!p.program.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, defines, error)) return false;
+  std::string prelude = std::string(defines) + GlShaders::kMeshLighting;
+  if (!p.program.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, prelude, error)) return false;
   const GlProgram& g = p.program;
   p.viewProjection = g.Uniform("uViewProjection");
   p.shadowViewProjection = g.Uniform("uShadowViewProjection");
@@ -110,7 +112,14 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& out) {
   out.vertexCount = GLsizei(mesh.vertexCount());
 }
 
+bool GlRenderer::softwareDevice() const {
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (deviceName_.find(name) != std::string::npos) return true;
+  return false;
+}
+
 bool GlRenderer::Init(std::string& error) {
+  if (const GLubyte* name = gl::GetString(GL_RENDERER)) deviceName_ = reinterpret_cast<const char*>(name);
   if (!BuildMeshProgram(rigid_, "", error) || !BuildMeshProgram(skinned_, "#define WORLD_SPACE\n", error) ||
       !BuildMeshProgram(rigidDepth_, "#define DEPTH_ONLY\n", error) ||
       !BuildMeshProgram(skinnedDepth_, "#define WORLD_SPACE\n#define DEPTH_ONLY\n", error))
@@ -141,15 +150,25 @@ bool GlRenderer::Init(std::string& error) {
     for (GLuint a : {0u, 1u, 9u}) gl::EnableVertexAttribArray(a);
   }
 
-  // Corners of a quad as a triangle strip, for the sky and the particle billboards.
-  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-  gl::GenVertexArrays(1, &quadVao_);
-  gl::GenBuffers(1, &quadVbo_);
-  gl::BindVertexArray(quadVao_);
-  gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  // The sky: a strip of rows from the bottom of the screen to the top.
+  std::vector<float> rows;
+  for (int r = 0; r <= kSkyRows; ++r) {
+    float y = -1.0f + 2.0f * float(r) / float(kSkyRows);
+    rows.insert(rows.end(), {-1.0f, y, 1.0f, y});
+  }
+  gl::GenVertexArrays(1, &skyVao_);
+  gl::GenBuffers(1, &skyVbo_);
+  gl::BindVertexArray(skyVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(rows.size() * sizeof(float)), rows.data(), GL_STATIC_DRAW);
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, Offset(0));
+
+  // Corners of a quad as a triangle strip, for the particle billboards.
+  const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+  gl::GenBuffers(1, &quadVbo_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  gl::BufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
 
   gl::GenVertexArrays(1, &particleVao_);
   gl::GenBuffers(1, &particleVbo_);
@@ -260,8 +279,8 @@ void GlRenderer::UploadFrame() {
   size_t at = 0;
   auto put = [&](const std::vector<MeshInstance>& v) {
     if (!v.empty())
-      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(MeshInstance)), GLsizeiptr(v.size() * sizeof(MeshInstance)),
-                        v.data());
+      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(MeshInstance)),
+                        GLsizeiptr(v.size() * sizeof(MeshInstance)), v.data());
     at += v.size();
   };
   for (int k = 0; k < RenderQueue::kMeshKinds; ++k)
@@ -356,7 +375,8 @@ void GlRenderer::EnsureFigureIndices(int lod, size_t figures) {
   for (size_t c = 0; c < copies; ++c)
     for (uint32_t i : mesh.indices) indices.push_back(i + uint32_t(c * mesh.vertexCount()));
   gl::BindVertexArray(f.vao);
-  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
   gl::BindVertexArray(0);
   f.figures = copies;
 }
@@ -406,7 +426,8 @@ void GlRenderer::DrawStickmen(bool shadowPass) {
   int first = shadowPass ? kCastOnly : kCastVisible;
   for (int lod = 0; lod < RenderQueue::kStickmanLods; ++lod) {
     const auto& runs = queue_.stickmen[size_t(lod)];
-    DrawFigures(lod, figureStart_[size_t(lod)][size_t(first)], runs[size_t(first)].Count() + runs[size_t(first + 1)].Count());
+    DrawFigures(lod, figureStart_[size_t(lod)][size_t(first)],
+                runs[size_t(first)].Count() + runs[size_t(first + 1)].Count());
   }
 }
 
@@ -448,8 +469,8 @@ void GlRenderer::DrawSky() {
   // At the far plane, depth tested against what is drawn already, not written.
   gl::Disable(GL_CULL_FACE);
   gl::DepthMask(GL_FALSE);
-  gl::BindVertexArray(quadVao_);
-  gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+  gl::BindVertexArray(skyVao_);
+  gl::DrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 2 * (kSkyRows + 1), 1);
   ++stats_.drawCalls;
   gl::DepthMask(GL_TRUE);
   gl::Enable(GL_CULL_FACE);
@@ -544,7 +565,7 @@ void GlRenderer::Render(World& world) {
     gl::Viewport(0, 0, sw, sh);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
-    if (!offscreen) DestroyTargets();
+    if (direct) DestroyTargets();  // no scene target needed any more
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, queue_.view.shadows ? shadowMap_ : 0);
     gl::ActiveTexture(GL_TEXTURE0);

@@ -1,11 +1,12 @@
 #pragma once
 // The OpenGL renderer: draws a world through its main camera each frame.
-// Passes: shadow depth (when the quality level and the light ask for it), sky
-// gradient, opaque meshes (instanced per mesh), stickmen (instanced, bones from
-// a float texture), transparent objects back to front, particles, then the
-// scene is scaled up to the window and the screen widgets are drawn on top.
-// The scene is drawn at the quality level's render scale, multisampled when the
-// level says so. The CPU side of the work is RenderQueue's.
+// Passes: shadow depth (when the quality level and the light ask for it), opaque
+// meshes (instanced per mesh), stickmen (skinned on the CPU, one draw per level
+// of detail), the sky gradient behind them, transparent objects back to front,
+// particles; then the scene is scaled up to the window (or drawn straight into
+// it at full size) and the screen widgets are drawn on top. The scene is drawn
+// at the quality level's render scale, multisampled when the level says so. The
+// CPU side of the work is RenderQueue's.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,10 @@ class GlRenderer : public Renderer {
   /// The last frame as drawn (widgets included): RGBA rows top to bottom.
   bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height);
   const Stats& stats() const { return stats_; }
+  /// The GL driver's name for itself ("llvmpipe (LLVM 15.0.6, 256 bits)").
+  const std::string& deviceName() const { return deviceName_; }
+  /// Drawn by the CPU (Mesa's llvmpipe or softpipe): multisampling is dear there.
+  bool softwareDevice() const;
 
  private:
   struct GpuMesh {
@@ -96,7 +101,8 @@ class GlRenderer : public Renderer {
 
   std::array<GpuMesh, RenderQueue::kMeshKinds> meshes_{};
   std::array<FigureIndices, RenderQueue::kStickmanLods> figureIndices_{};
-  GLuint quadVao_ = 0, quadVbo_ = 0;              // corners for sky and particles
+  GLuint quadVbo_ = 0;                            // corners of the particle billboards
+  GLuint skyVao_ = 0, skyVbo_ = 0;                // rows of the sky's gradient
   GLuint particleVao_ = 0, particleVbo_ = 0;
   size_t particleBytes_ = 0;
   GLuint instanceVbo_ = 0;
@@ -117,6 +123,7 @@ class GlRenderer : public Renderer {
   GLuint shadowFbo_ = 0, shadowMap_ = 0;
   int shadowSize_ = 0;
   bool targetsFailed_ = false;
+  std::string deviceName_;
   int shadowTaps_ = 1;
 };
 

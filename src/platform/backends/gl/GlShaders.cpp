@@ -2,6 +2,33 @@
 
 namespace rs::GlShaders {
 
+const char* const kMeshLighting = R"(
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;            // start, end, on
+
+// The look of every surface: wrapped diffuse (soft light that reaches a little
+// round the edges) dimmed by `lit` in shadow, sky light from above with a
+// dimmer bounce from below, a faint sheen at grazing angles, linear fog.
+vec3 Shade(vec3 albedo, vec3 n, vec3 world, float lit) {
+  float ndl = dot(n, -uLightDirection);
+  float diffuse = clamp(ndl * 0.75 + 0.25, 0.0, 1.0);
+  vec3 ambient = uAmbient * mix(0.7, 1.15, n.y * 0.5 + 0.5);
+  vec3 color = albedo * (ambient * 0.45 + uLightColor * diffuse * lit * 0.72);
+  vec3 toEye = uCameraPosition - world;
+  float edge = 1.0 - max(dot(n, normalize(toEye)), 0.0);
+  color += vec3(edge * edge * edge * 0.12) * lit;
+  if (uFog.z > 0.5) {
+    float keep = clamp((uFog.y - length(toEye)) / (uFog.y - uFog.x), 0.0, 1.0);
+    color = mix(uFogColor, color, keep);
+  }
+  return color;
+}
+)";
+
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -15,46 +42,58 @@ layout(location = 9) in vec4 iColor;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
+uniform float uShadowNormalOffset;
 
+#ifndef DEPTH_ONLY
+out vec4 vColor;
+#ifndef WORLD_SPACE
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
+out vec3 vShadow;
+#endif
+#endif
 
 void main() {
   vec4 p = vec4(aPosition, 1.0);
 #ifdef WORLD_SPACE
   vec3 world = aPosition;
-  vec3 n = aNormal;
+  vec3 n = normalize(aNormal);
 #else
   vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-  vec3 n = iNormal0 * aNormal.x + iNormal1 * aNormal.y + iNormal2 * aNormal.z;
+  vec3 n = normalize(iNormal0 * aNormal.x + iNormal1 * aNormal.y + iNormal2 * aNormal.z);
 #endif
-  n = normalize(n);
-  vColor = iColor;
-  vWorld = world;
-  vNormal = n;
 #ifdef DEPTH_ONLY
   gl_Position = uShadowViewProjection * vec4(world, 1.0);
 #else
   gl_Position = uViewProjection * vec4(world, 1.0);
+#ifdef WORLD_SPACE
+  // Stickmen are lit at their vertices and take no shadows: crowds of small
+  // triangles cost a software rasteriser per value carried to the pixels.
+  vColor = vec4(Shade(iColor.rgb, n, world, 1.0), iColor.a);
+#else
+  vColor = iColor;
+#endif
+#endif
+#if !defined(WORLD_SPACE) && !defined(DEPTH_ONLY)
+  vWorld = world;
+  vNormal = n;
+  // Sampled a little off the surface, along its normal, against shadow acne.
+  vShadow = (uShadowViewProjection * vec4(world + n * uShadowNormalOffset, 1.0)).xyz;
 #endif
 }
 )";
 
 const char* const kMeshFragment = R"(
 precision highp float;
+#ifndef DEPTH_ONLY
+in vec4 vColor;
+#ifndef WORLD_SPACE
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
+in vec3 vShadow;
+#endif
+#endif
 
-uniform mat4 uShadowViewProjection;
-uniform float uShadowNormalOffset;
-uniform vec3 uCameraPosition;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uFog;            // start, end, on
 uniform int uShadows;
 uniform int uShadowTaps;
 uniform float uShadowStrength;
@@ -63,10 +102,9 @@ uniform highp sampler2DShadow uShadowMap;
 
 out vec4 fragColor;
 
-float Shadow(vec3 n) {
-  // Looked up a little off the surface, along its normal, against shadow acne.
-  // (Here rather than per vertex: software rasterisers pay per varying.)
-  vec3 s = (uShadowViewProjection * vec4(vWorld + n * uShadowNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#if !defined(WORLD_SPACE) && !defined(DEPTH_ONLY)
+float Shadow() {
+  vec3 s = vShadow * 0.5 + 0.5;
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   s.z -= 0.0015;
   // One filtered tap compares four texels; the soft levels take four taps.
@@ -78,32 +116,18 @@ float Shadow(vec3 n) {
             + texture(uShadowMap, s + vec3( 0.5 * t,  0.5 * t, 0.0));
   return sum * 0.25;
 }
+#endif
 
 void main() {
-#ifdef DEPTH_ONLY
+#if defined(DEPTH_ONLY)
   fragColor = vec4(1.0);
+#elif defined(WORLD_SPACE)
+  fragColor = vColor;
 #else
   vec3 n = normalize(vNormal);
-  vec3 toLight = -uLightDirection;
-  float ndl = dot(n, toLight);
-  // Wrapped diffuse: soft light that reaches a little round the edges.
-  float diffuse = clamp(ndl * 0.75 + 0.25, 0.0, 1.0);
   float lit = 1.0;
-  if (uShadows == 1) lit = mix(1.0, Shadow(n), uShadowStrength * smoothstep(-0.05, 0.2, ndl));
-  // Sky light from above, a dimmer bounce from below.
-  vec3 ambient = uAmbient * mix(0.7, 1.15, n.y * 0.5 + 0.5);
-  vec3 color = vColor.rgb * (ambient * 0.45 + uLightColor * diffuse * lit * 0.72);
-  // A faint sheen from the light towards the eye.
-  vec3 view = normalize(uCameraPosition - vWorld);
-  float edge = 1.0 - max(dot(n, view), 0.0);
-  float rim = edge * edge * edge * 0.12;
-  color += vec3(rim) * lit;
-  if (uFog.z > 0.5) {
-    float d = length(vWorld - uCameraPosition);
-    float keep = clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
-    color = mix(uFogColor, color, keep);
-  }
-  fragColor = vec4(color, vColor.a);
+  if (uShadows == 1) lit = mix(1.0, Shadow(), uShadowStrength * smoothstep(-0.05, 0.2, dot(n, -uLightDirection)));
+  fragColor = vec4(Shade(vColor.rgb, n, vWorld, lit), vColor.a);
 #endif
 }
 )";
@@ -200,30 +224,30 @@ void main() {
 )";
 
 // A full-screen gradient behind the scene: the background colour overhead,
-// the fog colour towards the horizon.
+// the fog colour towards the horizon. Worked out at the corners of a strip of
+// rows across the screen; the pixels only take the blended colour.
 const char* const kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner;
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+out vec3 vColor;
 void main() {
-  vNdc = aCorner;
+  vec4 far = uInverseViewProjection * vec4(aCorner, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+  float up = clamp(dir.y, 0.0, 1.0);
+  vColor = mix(uHorizon, uTop, pow(up, 0.6));
   gl_Position = vec4(aCorner, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
+precision mediump float;
+in vec3 vColor;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
-  float up = clamp(dir.y, 0.0, 1.0);
-  vec3 color = mix(uHorizon, uTop, pow(up, 0.6));
-  fragColor = vec4(color, 1.0);
+  fragColor = vec4(vColor, 1.0);
 }
 )";
 

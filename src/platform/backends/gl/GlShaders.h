@@ -2,9 +2,11 @@
 // GLSL sources of the renderer's programs (the version line is added when built).
 // Mesh programs come in variants selected by #defines: WORLD_SPACE (vertices
 // already in world space with their own colour: the stickmen, skinned on the
-// CPU) and DEPTH_ONLY (the shadow pass).
+// CPU, lit per vertex) and DEPTH_ONLY (the shadow pass).
 namespace rs::GlShaders {
 
+/// Shared by both stages of the mesh programs (after the #defines).
+extern const char* const kMeshLighting;
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 extern const char* const kParticleVertex;

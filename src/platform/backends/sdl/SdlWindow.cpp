@@ -13,11 +13,25 @@ SdlWindow::~SdlWindow() {
 }
 
 SdlWindow::OpenResult SdlWindow::Open(const std::string& title, int width, int height, std::string& why) {
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !asked) {
+    // Said before SDL probes its drivers, which print their own complaints.
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return OpenResult::NoDisplay;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return OpenResult::NoDisplay;
   }
   videoStarted_ = true;
+  // With no screen SDL falls back on drivers that show nothing; those count as no
+  // display unless asked for by name (SDL_VIDEODRIVER=offscreen draws without one).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+  if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    why = std::string("only the '") + driver + "' video driver, which shows nothing, is available";
+    return OpenResult::NoDisplay;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,0 +1,121 @@
+// The window program end to end, under a virtual X display: a screenshot of the
+// demo scene has the window's size and a real picture in it; without a display
+// the program says so and exits 3, the code ./play falls back on.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <unordered_set>
+#include <vector>
+
+#include <dlfcn.h>
+#include <png.h>
+
+#include "support/ScratchDir.h"
+
+namespace {
+
+#ifdef RUNSHOT_WINDOW_EXE
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+ProgramRun Shell(const std::string& cmd) {
+  ProgramRun r;
+  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+  int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Reads a PNG as RGBA through the system's libpng (the program that wrote it links
+// it; the tests do not, so it is opened here).
+bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba, std::string& why) {
+  void* lib = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    why = "libpng16.so.16 cannot be opened";
+    return false;
+  }
+  auto begin =
+      reinterpret_cast<decltype(&png_image_begin_read_from_file)>(dlsym(lib, "png_image_begin_read_from_file"));
+  auto finish = reinterpret_cast<decltype(&png_image_finish_read)>(dlsym(lib, "png_image_finish_read"));
+  auto release = reinterpret_cast<decltype(&png_image_free)>(dlsym(lib, "png_image_free"));
+  if (!begin || !finish || !release) {
+    why = "libpng lacks the simplified reading functions";
+    return false;
+  }
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  bool ok = begin(&image, path.c_str()) != 0;
+  if (ok) {
+    image.format = PNG_FORMAT_RGBA;
+    width = int(image.width);
+    height = int(image.height);
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    ok = finish(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+  }
+  if (!ok) why = image.message;
+  release(&image);
+  return ok;
+}
+
+TEST(WindowProgram, ScreenshotOfTheDemoSceneIsAFullPicture) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
+  rs::test::ScratchDir dir;
+  std::string png = dir.In("out.png");
+  // Under the sanitizers, the GL driver's and D-Bus's own allocations that outlive
+  // the program are not the program's leaks.
+  const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+  ProgramRun r =
+      Shell(env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
+            dir.Path() + " --screenshot " + png + " --frames 30 --scene Demo --size 540x960");
+  ASSERT_EQ(r.status, 0) << r.out;
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string why;
+  ASSERT_TRUE(ReadPng(png, w, h, pixels, why)) << why;
+  EXPECT_EQ(w, 540);
+  EXPECT_EQ(h, 960);
+  std::unordered_set<uint32_t> colours;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    colours.insert(uint32_t(pixels[i]) | uint32_t(pixels[i + 1]) << 8 | uint32_t(pixels[i + 2]) << 16);
+  EXPECT_GT(colours.size(), 1000u) << "a lit scene with widgets, not a flat fill";
+  // The top rows are sky: blue above red.
+  const uint8_t* top = &pixels[(size_t(10) * size_t(w) + size_t(w) / 2) * 4];
+  EXPECT_GT(top[2], top[0]) << "sky at the top";
+}
+
+TEST(WindowProgram, WithoutADisplayItSaysSoAndExits3) {
+  rs::test::ScratchDir dir;
+  ProgramRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RUNSHOT_WINDOW_EXE) +
+                " --data-dir " + dir.Path() + " --frames 1");
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.out.find("no display available"), std::string::npos) << r.out;
+}
+
+TEST(WindowProgram, RefusesBadFlags) {
+  for (const char* args : {"--quality 7", "--bench-frames x", "--screenshot", "--bogus"}) {
+    ProgramRun r = Shell(std::string(RUNSHOT_WINDOW_EXE) + " " + args);
+    EXPECT_EQ(r.status, 2) << args << ": " << r.out;
+  }
+}
+
+#else
+
+TEST(WindowProgram, NotBuilt) { GTEST_SKIP() << "the window program is not part of this build"; }
+
+#endif
+
+}  // namespace
