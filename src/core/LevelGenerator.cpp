@@ -33,7 +33,7 @@ struct Environment {
   std::vector<Prop> props;
 };
 
-struct LevelSpec {
+struct LevelPlan {
   std::string rootName;  // "Level 7"
   std::string file;      // "Levels/7.json"
   double length = 100, width = 8;
@@ -221,16 +221,16 @@ bool ReadEnvironments(Reader& r, const Json& recipe, double& groundWidth, double
 }
 
 bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& style, int environmentCount,
-               LevelSpec& spec) {
-  spec.width = style.roadWidth;
-  if (!r.Number(j, "length", p, 1, 10000, spec.length) || !r.Number(j, "width", p, 1, 100, spec.width, false) ||
-      !r.Int(j, "maxGunIndex", p, 0, LevelGenerator::kHighestGunIndex, spec.maxGunIndex) ||
-      !r.Int(j, "environmentIndex", p, 0, environmentCount - 1, spec.environmentIndex))
+               LevelPlan& plan) {
+  plan.width = style.roadWidth;
+  if (!r.Number(j, "length", p, 1, 10000, plan.length) || !r.Number(j, "width", p, 1, 100, plan.width, false) ||
+      !r.Int(j, "maxGunIndex", p, 0, LevelGenerator::kHighestGunIndex, plan.maxGunIndex) ||
+      !r.Int(j, "environmentIndex", p, 0, environmentCount - 1, plan.environmentIndex))
     return false;
   if (const Json* v = r.Member(j, "variants", p, false)) {
-    spec.varianted = true;
-    if (!r.Number(*v, "short", p + "/variants", 1, 10000, spec.shortLength) ||
-        !r.Number(*v, "long", p + "/variants", 1, 10000, spec.longLength))
+    plan.varianted = true;
+    if (!r.Number(*v, "short", p + "/variants", 1, 10000, plan.shortLength) ||
+        !r.Number(*v, "long", p + "/variants", 1, 10000, plan.longLength))
       return false;
   }
   return r.error().empty();
@@ -281,29 +281,29 @@ Json Section(const std::string& name, const Style& s, double width, double z0, d
   return {{"name", name}, {"children", std::move(children)}};
 }
 
-Json BuildLevel(const LevelSpec& spec, const Style& s) {
-  Json fields = {{"maxGunIndex", spec.maxGunIndex},
-                 {"environmentIndex", spec.environmentIndex},
-                 {"isVarianted", spec.varianted}};
-  if (spec.varianted)
-    fields["variants"] = Json::array({spec.rootName + "/Short", spec.rootName + "/Long"});
+Json BuildLevel(const LevelPlan& plan, const Style& s) {
+  Json fields = {{"maxGunIndex", plan.maxGunIndex},
+                 {"environmentIndex", plan.environmentIndex},
+                 {"isVarianted", plan.varianted}};
+  if (plan.varianted)
+    fields["variants"] = Json::array({plan.rootName + "/Short", plan.rootName + "/Long"});
 
   Json children = Json::array();
   if (s.startLength > 0)
     children.push_back(Box("Start", Vec(0, -s.thickness / 2, -s.startLength / 2),
-                           Vec(spec.width, s.thickness, s.startLength), s.startColor));
+                           Vec(plan.width, s.thickness, s.startLength), s.startColor));
   int piece = 0;
-  children.push_back(Section("Track", s, spec.width, 0, spec.length, piece, !spec.varianted));
-  if (spec.varianted) {
+  children.push_back(Section("Track", s, plan.width, 0, plan.length, piece, !plan.varianted));
+  if (plan.varianted) {
     int shortPiece = piece, longPiece = piece;
-    Json shortPart = Section("Short", s, spec.width, spec.length, spec.length + spec.shortLength, shortPiece, true);
-    Json longPart = Section("Long", s, spec.width, spec.length, spec.length + spec.longLength, longPiece, true);
+    Json shortPart = Section("Short", s, plan.width, plan.length, plan.length + plan.shortLength, shortPiece, true);
+    Json longPart = Section("Long", s, plan.width, plan.length, plan.length + plan.longLength, longPiece, true);
     shortPart["active"] = false;
     longPart["active"] = false;
     children.push_back(std::move(shortPart));
     children.push_back(std::move(longPart));
   }
-  return {{"name", spec.rootName},
+  return {{"name", plan.rootName},
           {"components", Json::array({{{"type", "Level"}, {"fields", std::move(fields)}}})},
           {"children", std::move(children)}};
 }
@@ -416,11 +416,11 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
     if (!r.Int((*levels)[i], "no", p, 1, kLevelCount, no)) return failed();
     if (no != static_cast<int>(i) + 1)
       return r.Fail(p + "/no", "expected " + std::to_string(i + 1) + ": levels are listed in order"), failed();
-    LevelSpec spec;
-    spec.rootName = "Level " + std::to_string(no);
-    spec.file = "Levels/" + std::to_string(no) + ".json";
-    if (!ReadLevel(r, (*levels)[i], p, style, static_cast<int>(envs.size()), spec)) return failed();
-    out.push_back({spec.file, Format(BuildLevel(spec, style))});
+    LevelPlan plan;
+    plan.rootName = "Level " + std::to_string(no);
+    plan.file = "Levels/" + std::to_string(no) + ".json";
+    if (!ReadLevel(r, (*levels)[i], p, style, static_cast<int>(envs.size()), plan)) return failed();
+    out.push_back({plan.file, Format(BuildLevel(plan, style))});
   }
 
   const Json* bonus = r.Member(recipe, "bonusLevels", "");
@@ -432,11 +432,11 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
     int index = 0;
     if (!r.Int((*bonus)[i], "index", p, 0, 1000000, index)) return failed();
     if (!indices.insert(index).second) return r.Fail(p + "/index", "expected an index not used before"), failed();
-    LevelSpec spec;
-    spec.rootName = "Bonus Level " + std::to_string(index);
-    spec.file = "Levels/Bonus_" + std::to_string(index) + ".json";
-    if (!ReadLevel(r, (*bonus)[i], p, style, static_cast<int>(envs.size()), spec)) return failed();
-    out.push_back({spec.file, Format(BuildLevel(spec, style))});
+    LevelPlan plan;
+    plan.rootName = "Bonus Level " + std::to_string(index);
+    plan.file = "Levels/Bonus_" + std::to_string(index) + ".json";
+    if (!ReadLevel(r, (*bonus)[i], p, style, static_cast<int>(envs.size()), plan)) return failed();
+    out.push_back({plan.file, Format(BuildLevel(plan, style))});
   }
 
   out.push_back({"prefabs/Environments.json",
