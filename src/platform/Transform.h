@@ -86,8 +86,12 @@ class Transform {
   Transform& root();
   /// Changes whenever the world pose may have changed (for systems that mirror transforms).
   uint32_t version() const { return version_; }
+  /// Counts every pose change of every transform: while it stays the same, no
+  /// transform has moved (lets mirrors skip scanning their versions).
+  static uint64_t changeCount() { return changeCount_; }
 
  private:
+  static inline uint64_t changeCount_ = 0;
   friend class GameObject;
   friend class World;
   void MarkDirty();

@@ -349,6 +349,8 @@ void BulletPhysics::ColliderDestroyed(Collider& collider) {
 }
 
 void BulletPhysics::SyncColliders(bool full) {
+  // Back-to-back queries with nothing moved or changed in between need no scan.
+  if (!full && dirty_.empty() && Transform::changeCount() == syncedChanges_) return;
   if (full) RefreshLayers();
   for (int slot : dirty_) {
     ColliderEntry& e = *colliders_[slot];
@@ -392,6 +394,7 @@ void BulletPhysics::SyncColliders(bool full) {
       MarkChanged(e);
     }
   }
+  syncedChanges_ = Transform::changeCount();
 }
 
 void BulletPhysics::UpdateGeometry(ColliderEntry& e) {
