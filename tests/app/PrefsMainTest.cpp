@@ -1,7 +1,6 @@
 // runshot-prefs end to end, on a scratch data directory.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/StoreFactory.h"
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 using namespace rs;
@@ -18,17 +18,10 @@ using rs::test::ScratchDir;
 
 namespace {
 
-struct ProgramRun {
-  int status;
-  std::string out;
-  std::string err;
-};
+using rs::test::ProgramRun;
+using rs::test::RunProgram;
 
-std::string Quote(const std::string& arg) {
-  std::string q = "'";
-  for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+std::string Quote(const std::string& arg) { return rs::test::ShellQuote(arg); }
 
 class PrefsProgram : public ::testing::Test {
  protected:
@@ -37,17 +30,7 @@ class PrefsProgram : public ::testing::Test {
     std::string cmd = Quote(RUNSHOT_PREFS_EXE);
     if (withDir) cmd += " --data-dir " + Quote(dir.Path());
     for (const std::string& a : args) cmd += " " + Quote(a);
-    const std::string errFile = scratch.In("stderr");
-    cmd += " 2>" + Quote(errFile);
-    ProgramRun run{};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    char buf[4096];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) run.out.append(buf, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(errFile);
-    run.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
+    return RunProgram(cmd, scratch.In("stderr"));
   }
 
   ScratchDir dir;      // the data directory

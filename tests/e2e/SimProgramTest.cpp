@@ -1,32 +1,20 @@
 // The headless program end to end: its summary line and its answers to bad input.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
-struct SimRun {
-  int status;
-  std::string out;
-};
+using SimRun = rs::test::ProgramRun;
 
 SimRun RunSim(const std::string& args) {
-  std::string cmd = std::string(RUNSHOT_SIM_EXE) + " " + args + " 2>/dev/null";
-  SimRun r{-1, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
+  return rs::test::RunProgram(std::string(RUNSHOT_SIM_EXE) + " " + args + " 2>/dev/null");
 }
 
 TEST(SimProgram, RunsTheFramesAndPrintsASummary) {

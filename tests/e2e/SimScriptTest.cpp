@@ -3,25 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 using ::testing::HasSubstr;
 
-struct SimRun {
-  int status = -1;
-  std::string out, err;
-};
+using SimRun = rs::test::ProgramRun;
 
 class SimScriptTest : public ::testing::Test {
  protected:
@@ -32,17 +28,7 @@ class SimScriptTest : public ::testing::Test {
       std::ofstream(scripts.In("play.txt"), std::ios::binary) << script;
       cmd += " --script " + scripts.In("play.txt");
     }
-    cmd += " 2>" + scripts.In("stderr.txt");
-    SimRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    std::ifstream err(scripts.In("stderr.txt"));
-    r.err.assign(std::istreambuf_iterator<char>(err), {});
-    return r;
+    return rs::test::RunProgram(cmd, scripts.In("stderr.txt"));
   }
   rs::test::ScratchDir data, scripts;
 };

@@ -3,39 +3,27 @@
 // the program says so and exits 3, the code ./play falls back on.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 #include <unordered_set>
 #include <vector>
 
 #include <dlfcn.h>
 #include <png.h>
 
+#include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
 namespace {
 
 #ifdef RUNSHOT_WINDOW_EXE
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-};
+using rs::test::ProgramRun;
 
-ProgramRun Shell(const std::string& cmd) {
-  ProgramRun r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  while (size_t n = fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
-  int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+// Runs a command with its standard error folded into the output.
+ProgramRun Shell(const std::string& cmd) { return rs::test::RunProgram(cmd + " 2>&1"); }
 
 bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
