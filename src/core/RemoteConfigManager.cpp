@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/Ascii.h"
 #include "platform/Services.h"
 
 namespace rs {
@@ -17,15 +18,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
   while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
 }
 
 // The raw text of a key, or nothing when it is absent or empty.
@@ -104,8 +96,8 @@ std::optional<float> RemoteConfigManager::ParseFloat(std::string_view text) {
 
 std::optional<bool> RemoteConfigManager::ParseBool(std::string_view text) {
   std::string_view s = Trim(text);
-  if (EqualsNoCase(s, "true")) return true;
-  if (EqualsNoCase(s, "false")) return false;
+  if (ascii::EqualsIgnoreCase(s, "true")) return true;
+  if (ascii::EqualsIgnoreCase(s, "false")) return false;
   return std::nullopt;
 }
 

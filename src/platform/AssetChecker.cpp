@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/Ascii.h"
 #include "platform/Assets.h"
 #include "platform/Paths.h"
 #include "platform/World.h"
@@ -17,8 +18,7 @@ namespace fs = std::filesystem;
 constexpr const char* kTemplateDirs[] = {"prefabs", "Levels"};
 
 std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  for (char& c : s) c = ascii::ToLower(c);
   return s;
 }
 

@@ -1,22 +1,16 @@
 #include "platform/RichText.h"
 
-#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
+#include "platform/Ascii.h"
 #include "platform/Utf8.h"
 
 namespace rs {
 
 namespace {
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -78,23 +72,23 @@ bool ApplyTag(std::string_view tag, const RichText::Options& o, Style& st, std::
   }
   const float current = st.sizes.empty() ? o.fontSize : st.sizes.back();
   if (!hasValue) {
-    if (EqualsNoCase(name, "b")) { ++st.boldDepth; return true; }
-    if (EqualsNoCase(name, "/b")) {
+    if (ascii::EqualsIgnoreCase(name, "b")) { ++st.boldDepth; return true; }
+    if (ascii::EqualsIgnoreCase(name, "/b")) {
       if (st.boldDepth == 0) return false;
       --st.boldDepth;
       return true;
     }
-    if (EqualsNoCase(name, "/color")) {
+    if (ascii::EqualsIgnoreCase(name, "/color")) {
       if (st.colors.empty()) return false;
       st.colors.pop_back();
       return true;
     }
-    if (EqualsNoCase(name, "/size")) {
+    if (ascii::EqualsIgnoreCase(name, "/size")) {
       if (st.sizes.empty()) return false;
       st.sizes.pop_back();
       return true;
     }
-    if (EqualsNoCase(name, "br")) {
+    if (ascii::EqualsIgnoreCase(name, "br")) {
       RichChar c;
       c.code = '\n';
       c.size = current;
@@ -103,13 +97,13 @@ bool ApplyTag(std::string_view tag, const RichText::Options& o, Style& st, std::
     }
     return false;
   }
-  if (EqualsNoCase(name, "color")) {
+  if (ascii::EqualsIgnoreCase(name, "color")) {
     Color c;
     if (!RichText::ParseColor(value, c)) return false;
     st.colors.push_back(c);
     return true;
   }
-  if (EqualsNoCase(name, "size")) {
+  if (ascii::EqualsIgnoreCase(name, "size")) {
     float size = 0;
     if (!value.empty() && value.back() == '%') {
       float pct = 0;
@@ -126,7 +120,7 @@ bool ApplyTag(std::string_view tag, const RichText::Options& o, Style& st, std::
     st.sizes.push_back(size);
     return true;
   }
-  if (EqualsNoCase(name, "sprite")) {
+  if (ascii::EqualsIgnoreCase(name, "sprite")) {
     int index = -1;
     if (!ParseIndex(value, index) || index < 0 || index >= o.spriteCount) return false;
     RichChar c;
@@ -159,7 +153,7 @@ bool RichText::ParseColor(std::string_view v, Color& out) {
     return true;
   }
   for (const NamedColor& n : kNames)
-    if (EqualsNoCase(v, n.name)) {
+    if (ascii::EqualsIgnoreCase(v, n.name)) {
       out = n.color;
       return true;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/Ascii.h"
 #include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
@@ -14,15 +15,6 @@ namespace {
 using SceneState = World::SceneSlot;
 
 SceneState& StateOf(World& world) { return world.scenes(); }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 void NoSuchScene(std::string_view name) {
   Log::Error("no scene \"" + std::string(name) + "\": there is no such file in " + Paths::InAssets("scenes"));
@@ -46,7 +38,7 @@ std::string SceneManager::FindScene(std::string_view name) {
   std::string match;
   for (const std::string& n : SceneNames()) {
     if (n == name) return n;  // the exact spelling wins over a case-blind match
-    if (match.empty() && SameLetters(n, name)) match = n;
+    if (match.empty() && ascii::EqualsIgnoreCase(n, name)) match = n;
   }
   return match;
 }
