@@ -4,12 +4,15 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/RunStart.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/Prefs.h"
+#include "platform/Transform.h"
+#include "player/LinearCharacterController.h"
 
 namespace rs {
 namespace {
@@ -179,7 +182,10 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     case Verb::Drag: driver.Drag({c.a, c.b}, c.c); return true;
     case Verb::Release: driver.Release(); return true;
     case Verb::Start:
-      if (GameManager* gm = game()) gm->StartLevel();
+      // In Standby as the first touch starts it (the runner set going); later only
+      // the level's start itself.
+      if (GameManager* gm = game())
+        if (!RunStart::StartRun()) gm->StartLevel();
       return why.empty();
     case Verb::Success:
       if (GameManager* gm = game()) gm->SuccessLevel(c.a);
@@ -240,6 +246,21 @@ Json SimScript::GameSummary() {
   out["levelDisplayNo"] = Prefs::GetInt("LevelDisplayNo", 1);
   LevelManager* lm = LevelManager::Instance();
   out["levelAsset"] = lm && !lm->levelAssetPath.empty() ? Json(lm->levelAssetPath) : Json(nullptr);
+  Transform* controller = nullptr;
+  const ICharacterController* cc = nullptr;
+  if (auto* runner = LinearCharacterController::Instance()) {
+    controller = &runner->transform();
+    cc = runner;
+  }
+  // Millimetres: enough to see a move, and the same text on every machine.
+  auto rounded = [](float v) { return std::round(double(v) * 1e3) / 1e3; };
+  if (controller) {
+    const Vector3 p = controller->position();
+    out["playerPosition"] = Json::array({rounded(p.x), rounded(p.y), rounded(p.z)});
+  } else {
+    out["playerPosition"] = nullptr;
+  }
+  out["carrierX"] = cc ? Json(rounded(cc->GetXPos())) : Json(nullptr);
   return out;
 }
 

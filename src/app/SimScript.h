@@ -8,7 +8,7 @@
 //   touch X Y             touch 0 goes down at screen pixel (X, Y) and stays down
 //   drag X Y SECONDS      move the held touch to (X, Y) over SECONDS, running those frames
 //   release               touch 0 lifts
-//   call start            GameManager.StartLevel
+//   call start            start the level as the first touch does (the runner set going)
 //   call success DELAY    GameManager.SuccessLevel(DELAY)
 //   call fail DELAY       GameManager.CheckLevelFailed(DELAY)
 //   call next DELAY       SceneController.NextScene(DELAY)
@@ -39,8 +39,10 @@ class SimScript {
   size_t size() const { return commands_.size(); }
 
   /// The summary line's members that describe the game: "state", "levelNo",
-  /// "levelNoText", "levelDisplayNo" and "levelAsset" (null when the scene has no
-  /// such manager; the counters then come from the store).
+  /// "levelNoText", "levelDisplayNo", "levelAsset", "playerPosition" (the character
+  /// controller object's world position) and "carrierX" (the carrier's local lateral
+  /// coordinate); null when the scene has no such object (the counters then come
+  /// from the store).
   static Json GameSummary();
 
  private:

@@ -104,6 +104,12 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
   return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
+Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
+  const float angle = Angle(from, to);
+  if (angle == 0.0f) return to;
+  return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
+}
+
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
   Matrix4x4 out;
   Vector3 cx = r * Vector3{s.x, 0, 0};

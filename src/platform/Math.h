@@ -146,6 +146,9 @@ struct Quaternion {
   static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   /// Angle in degrees between two rotations.
   static float Angle(Quaternion a, Quaternion b);
+  /// Turns `from` toward `to` by at most `maxDegrees` (spherically); reaches `to`
+  /// when it is that near, and gives `to` itself when the two already coincide.
+  static Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees);
   /// Euler angles in degrees, each in [0, 360).
   Vector3 EulerAngles() const;
   Quaternion Normalized() const;
