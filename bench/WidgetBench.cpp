@@ -2,34 +2,19 @@
 // texts), as the renderer asks for it every frame, and how much it allocates.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Font.h"
 #include "platform/GameObject.h"
+#include "AllocationCount.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/UiBuilder.h"
 #include "platform/UiDrawList.h"
 #include "platform/World.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every allocation of the benchmark program (the per-iteration count is what matters).
-void* operator new(std::size_t n) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,7 +86,7 @@ void BM_WidgetDrawList(benchmark::State& state) {
   const bool countUp = state.range(0) != 0;
   int frame = 0;
   rs::UiBuilder::Build(s.world, 1080, 1920, list);  // first frame: glyphs drawn, layouts made
-  const long before = allocations.load();
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     ++frame;
     // What a playing screen does every frame: a pulsing button, a sliding row.
@@ -114,7 +99,7 @@ void BM_WidgetDrawList(benchmark::State& state) {
   state.counters["widgets"] = 50;
   state.counters["quads"] = double(list.vertices.size() / 4);
   state.counters["allocs/frame"] =
-      benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+      benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_WidgetDrawList)->Arg(0)->Arg(1)->ArgName("countUp")->Unit(benchmark::kMicrosecond);
 
