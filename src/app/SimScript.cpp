@@ -12,7 +12,11 @@
 #include "platform/HeadlessDriver.h"
 #include "platform/Prefs.h"
 #include "platform/Transform.h"
+#include "platform/World.h"
 #include "player/LinearCharacterController.h"
+#include "player/PathFollowCharacterController.h"
+#include "player/RotationalCharacterController.h"
+#include "player/TopDownCharacterController.h"
 
 namespace rs {
 namespace {
@@ -246,11 +250,20 @@ Json SimScript::GameSummary() {
   out["levelDisplayNo"] = Prefs::GetInt("LevelDisplayNo", 1);
   LevelManager* lm = LevelManager::Instance();
   out["levelAsset"] = lm && !lm->levelAssetPath.empty() ? Json(lm->levelAssetPath) : Json(nullptr);
+  // The scene's character: the runner, else whichever other controller the scene uses.
   Transform* controller = nullptr;
   const ICharacterController* cc = nullptr;
   if (auto* runner = LinearCharacterController::Instance()) {
     controller = &runner->transform();
     cc = runner;
+  } else if (auto* follower = PathFollowCharacterController::Instance()) {
+    controller = &follower->transform();
+    cc = follower;
+  } else if (auto* turner = RotationalCharacterController::Instance()) {
+    controller = &turner->transform();
+  } else if (World::HasCurrent()) {
+    if (auto* topDown = World::Current().FindObjectOfType<TopDownCharacterController>())
+      controller = &topDown->transform();
   }
   // Millimetres: enough to see a move, and the same text on every machine.
   auto rounded = [](float v) { return std::round(double(v) * 1e3) / 1e3; };

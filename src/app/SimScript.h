@@ -41,7 +41,8 @@ class SimScript {
   /// The summary line's members that describe the game: "state", "levelNo",
   /// "levelNoText", "levelDisplayNo", "levelAsset", "playerPosition" (the character
   /// controller object's world position) and "carrierX" (the carrier's local lateral
-  /// coordinate); null when the scene has no such object (the counters then come
+  /// coordinate, for the controllers that have a carrier); null when the scene has no
+  /// such object (the counters then come
   /// from the store).
   static Json GameSummary();
 

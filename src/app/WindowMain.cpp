@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +16,9 @@
 
 #include "app/AppSession.h"
 #include "app/RunStart.h"
+#include "app/SimScript.h"
 #include "app/demo/DemoDirector.h"
+#include "platform/HeadlessDriver.h"
 #include "platform/Log.h"
 #include "platform/QualitySettings.h"
 #include "platform/SceneManager.h"
@@ -33,7 +37,7 @@ constexpr int kNoDisplayExit = 3;
 const char* kUsage =
     "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
     "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--widgets N]\n"
-    "               [--quality 1|2|3]\n"
+    "               [--quality 1|2|3] [--script FILE]\n"
     "Plays the game in a window; the mouse is your finger.\n"
     "  --frames N           quit after N frames\n"
     "  --screenshot FILE    after --frames frames (default 30), save the window as a PNG and quit\n"
@@ -41,12 +45,14 @@ const char* kUsage =
     "  --stickmen N         the demo scene's crowd size\n"
     "  --widgets N          at least N widgets in the demo scene's panel\n"
     "  --quality L          display quality 1 (Low), 2 (Medium) or 3 (High)\n"
+    "  --script FILE        first play a runshot-sim script (scripted touches, fixed frames)\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
 struct WindowOptions {
   rs::AppOptions app;
   bool framesGiven = false;
   std::string screenshot;
+  std::string script;
   int benchFrames = 0;
   int stickmen = -1;
   int widgets = -1;
@@ -84,8 +90,8 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
       return true;
     };
     std::string v;
-    if (a == "--screenshot") {
-      if (!value(o.screenshot)) return 2;
+    if (a == "--screenshot" || a == "--script") {
+      if (!value(a == "--script" ? o.script : o.screenshot)) return 2;
       continue;
     }
     if (a == "--bench-frames" || a == "--stickmen" || a == "--widgets" || a == "--quality") {
@@ -136,6 +142,22 @@ int main(int argc, char** argv) {
   if (help) {
     std::fputs(kUsage, stdout);
     return 0;
+  }
+  // Read and checked before the window opens, so that a typo costs no start-up.
+  rs::SimScript script;
+  if (!options.script.empty()) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+      std::fprintf(stderr, "runshot: cannot read the script '%s'\n", options.script.c_str());
+      return 2;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!script.Parse(text.str(), error)) {
+      std::fprintf(stderr, "runshot: %s:%s\n", options.script.c_str(), error.c_str());
+      return 2;
+    }
   }
 
   // The software GL driver allocates and frees large vertex buffers every frame;
@@ -191,6 +213,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "runshot: cannot load the scene '%s' (see the log above)\n", options.app.scene.c_str());
       exitCode = 1;
     }
+
+    if (exitCode == 0 && script.size() > 0) {
+      // The script's touches replace the mouse while it runs; its frames are drawn.
+      rs::HeadlessDriver driver(world);
+      std::string error;
+      if (!script.Run(driver, error)) {
+        std::fprintf(stderr, "runshot: %s:%s\n", options.script.c_str(), error.c_str());
+        exitCode = 1;
+      }
+    }
+    world.SetInputSource(&input);
 
     // Tests, screenshots and benchmarks step a fixed 1/60 s so their runs repeat.
     const bool fixedStep = !options.screenshot.empty() || options.benchFrames > 0;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -51,6 +52,33 @@ TEST_F(SimScriptTest, AFreshBootWaitsForTheFirstTouchOnTheJumpedCounters) {
   s = nlohmann::json::parse(r.out);
   EXPECT_EQ(s["levelNo"], 5) << "a second run reads the counters the first one stored";
   EXPECT_EQ(s["levelAsset"], "Levels/5");
+}
+
+TEST_F(SimScriptTest, TheFirstTouchStartsTheRunAndADragSteersTheRunner) {
+  SimRun r = Sim("touch 540 400\ndrag 810 400 0.5\nwait 2\nrelease\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto s = nlohmann::json::parse(r.out);
+  EXPECT_EQ(s["state"], "Playing");
+  // A quarter screen width right at six units a width, counted from the 549 px the
+  // touch began at (the drag's first step lands in that frame).
+  EXPECT_NEAR(s["carrierX"].get<double>(), 1.45, 1e-3);
+  const auto& p = s["playerPosition"];
+  ASSERT_TRUE(p.is_array()) << r.out;
+  EXPECT_EQ(p[0], 0.0) << "the runner's own object only travels forward";
+  EXPECT_NEAR(p[2].get<double>(), -5 + 8 * 149 / 60.0, 0.01) << "8 units a second from the frame after the touch";
+}
+
+TEST_F(SimScriptTest, EachControllerSceneRunsItsCharacter) {
+  for (const char* scene : {"PathRun", "TurnRun", "TopDown"}) {
+    SCOPED_TRACE(scene);
+    SimRun r = Sim("touch 540 400\ndrag 700 500 0.5\nwait 1\n", std::string("--scene ") + scene);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto s = nlohmann::json::parse(r.out);
+    EXPECT_EQ(s["scene"], scene);
+    const auto& p = s["playerPosition"];
+    ASSERT_TRUE(p.is_array()) << r.out;
+    EXPECT_GT(std::abs(p[0].get<double>()) + std::abs(p[2].get<double>()), 0.5) << "the character moved: " << r.out;
+  }
 }
 
 TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
