@@ -116,4 +116,9 @@ bool Input::GetKeyDown(Key key) {
 int Screen::width() { auto* s = State(); return s ? s->screenWidth() : 0; }
 int Screen::height() { auto* s = State(); return s ? s->screenHeight() : 0; }
 
+float Screen::FractionOfWidth(float x) {
+  const int w = width();
+  return w > 0 ? x / float(w) : 0.5f;
+}
+
 }  // namespace rs

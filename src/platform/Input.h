@@ -116,6 +116,9 @@ class Screen {
  public:
   static int width();
   static int height();
+  /// A horizontal position in pixels as a fraction of the screen width; the middle
+  /// (0.5) while the screen has no width.
+  static float FractionOfWidth(float x);
 };
 
 }  // namespace rs

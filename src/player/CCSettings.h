@@ -15,6 +15,18 @@ struct CCSettings {
   float RotationAmount = 0;        ///< gain from lateral displacement to yaw
   float MaxRotationDelta = 0;      ///< highest yaw rate, degrees per second
 
+  /// Writes these values over a controller's own (its fields of the same names).
+  template <class Controller>
+  void CopyTo(Controller& c) const {
+    c.movementSpeed = MovementSpeed;
+    c.maxHorizontalSpeed = MaxHorizontalSpeed;
+    c.dragMultiplier = DragMultiplier;
+    c.stopMovementOnRelease = StopMovementOnRelease;
+    c.rotateOnMovement = RotateOnMovement;
+    c.rotationAmount = RotationAmount;
+    c.maxRotationDelta = MaxRotationDelta;
+  }
+
   static void DeclareFields(FieldList<CCSettings>& f) {
     f.Add("MovementSpeed", &CCSettings::MovementSpeed)
         .Add("MaxHorizontalSpeed", &CCSettings::MaxHorizontalSpeed)

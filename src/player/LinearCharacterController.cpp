@@ -12,12 +12,6 @@ namespace rs {
 namespace {
 constexpr Vector3 kForward{0, 0, 1};
 constexpr Vector3 kBack{0, 0, -1};
-
-// Finger x as a fraction of the screen width.
-float ScreenFraction(const Touch& touch) {
-  const int width = Screen::width();
-  return width > 0 ? touch.position.x / float(width) : 0.5f;
-}
 }  // namespace
 
 void LinearCharacterController::DeclareFields(FieldList<LinearCharacterController>& f) {
@@ -60,16 +54,7 @@ void LinearCharacterController::Init() {
   // The controller's own speed, taken before the shared settings land: starting and
   // enabling later come back to it.
   initialMovementSpeed = movementSpeed;
-  if (_useGlobalCCSettings && CCSettings) {
-    const rs::CCSettings& s = *CCSettings;
-    movementSpeed = s.MovementSpeed;
-    maxHorizontalSpeed = s.MaxHorizontalSpeed;
-    dragMultiplier = s.DragMultiplier;
-    stopMovementOnRelease = s.StopMovementOnRelease;
-    rotateOnMovement = s.RotateOnMovement;
-    rotationAmount = s.RotationAmount;
-    maxRotationDelta = s.MaxRotationDelta;
-  }
+  if (_useGlobalCCSettings && CCSettings) CCSettings->CopyTo(*this);
 }
 
 void LinearCharacterController::HandLeMovement() {
@@ -83,11 +68,11 @@ void LinearCharacterController::HandLeMovement() {
     if (touch.phase == TouchPhase::Began) {
       Log::Info("Began");
       isPressedOnScreen = true;
-      mouseStartPos = ScreenFraction(touch);
+      mouseStartPos = Screen::FractionOfWidth(touch.position.x);
       playerCurrentPos = carrier->localPosition().x;
     }
     if (isPressedOnScreen) {
-      mouseCurrentPos = ScreenFraction(touch);
+      mouseCurrentPos = Screen::FractionOfWidth(touch.position.x);
       if (stopMovementOnRelease) self.SetPosition(self.position() + kForward * (movementSpeed * dt));
     }
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) isPressedOnScreen = false;
@@ -138,7 +123,7 @@ void LinearCharacterController::ActivateController() {
   if (Input::touchCount() == 0) return;
   const Touch touch = Input::GetTouch(0);
   isPressedOnScreen = true;
-  mouseStartPos = ScreenFraction(touch);
+  mouseStartPos = Screen::FractionOfWidth(touch.position.x);
   if (Transform* carrier = Carrier()) playerCurrentPos = carrier->localPosition().x;
 }
 

@@ -10,14 +10,6 @@
 #include "platform/Tween.h"
 
 namespace rs {
-namespace {
-// Primary pointer x as a fraction of the screen width.
-float PointerFraction() {
-  const int width = Screen::width();
-  return width > 0 ? Input::mousePosition().x / float(width) : 0.5f;
-}
-}  // namespace
-
 void PathFollowCharacterController::DeclareFields(FieldList<PathFollowCharacterController>& f) {
   using C = PathFollowCharacterController;
   f.Add("CCSettings", &C::CCSettings)
@@ -65,16 +57,7 @@ void PathFollowCharacterController::Init() {
   // before the shared settings land.
   SetFollowSpeed(movementSpeed);
   initialMovementSpeed = movementSpeed;
-  if (_useGlobalCCSettings && CCSettings) {
-    const rs::CCSettings& s = *CCSettings;
-    movementSpeed = s.MovementSpeed;
-    maxHorizontalSpeed = s.MaxHorizontalSpeed;
-    dragMultiplier = s.DragMultiplier;
-    stopMovementOnRelease = s.StopMovementOnRelease;
-    rotateOnMovement = s.RotateOnMovement;
-    rotationAmount = s.RotationAmount;
-    maxRotationDelta = s.MaxRotationDelta;
-  }
+  if (_useGlobalCCSettings && CCSettings) CCSettings->CopyTo(*this);
 }
 
 void PathFollowCharacterController::HandLeMovement() {
@@ -85,12 +68,12 @@ void PathFollowCharacterController::HandLeMovement() {
   if (Input::GetMouseButtonDown(0)) {
     if (stopMovementOnRelease) StartMovement();
     playerCurrentPos = carrier->localPosition().x;
-    mouseStartPos = PointerFraction();
+    mouseStartPos = Screen::FractionOfWidth(Input::mousePosition().x);
   }
   float target;
   if (Input::GetMouseButton(0)) {
     // Steering by displacement, counted from where the carrier was at the press.
-    mouseCurrentPos = PointerFraction();
+    mouseCurrentPos = Screen::FractionOfWidth(Input::mousePosition().x);
     target = xOffset + playerCurrentPos + (mouseCurrentPos - mouseStartPos) * dragMultiplier;
   } else {
     // Without a finger the carrier is only kept inside the window.

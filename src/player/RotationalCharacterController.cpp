@@ -6,14 +6,6 @@
 #include "platform/Transform.h"
 
 namespace rs {
-namespace {
-// Pointer x as a fraction of the screen width.
-float PointerFraction() {
-  const int width = Screen::width();
-  return width > 0 ? Input::mousePosition().x / float(width) : 0.5f;
-}
-}  // namespace
-
 void RotationalCharacterController::DeclareFields(FieldList<RotationalCharacterController>& f) {
   using C = RotationalCharacterController;
   f.Add("movementSpeed", &C::movementSpeed)
@@ -32,7 +24,7 @@ void RotationalCharacterController::Update() { HandLeMovement(); }
 
 void RotationalCharacterController::Init() {
   playerCurrentRot = transform().localEulerAngles().y;
-  mouseStartPos = PointerFraction();
+  mouseStartPos = Screen::FractionOfWidth(Input::mousePosition().x);
 }
 
 void RotationalCharacterController::HandLeMovement() {
@@ -40,10 +32,10 @@ void RotationalCharacterController::HandLeMovement() {
   const float step = movementSpeed * Time::deltaTime();
   if (Input::GetMouseButtonDown(0)) {
     playerCurrentRot = self.localEulerAngles().y;
-    mouseStartPos = PointerFraction();
+    mouseStartPos = Screen::FractionOfWidth(Input::mousePosition().x);
   }
   if (Input::GetMouseButton(0)) {
-    mouseCurrentPos = PointerFraction();
+    mouseCurrentPos = Screen::FractionOfWidth(Input::mousePosition().x);
     self.SetLocalRotation(Quaternion::Euler(0, playerCurrentRot + (mouseCurrentPos - mouseStartPos) * dragMultiplier, 0));
     if (stopMovementOnRelease) self.SetPosition(self.position() + self.forward() * step);
   }
