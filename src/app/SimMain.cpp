@@ -4,8 +4,6 @@
 // summary line on stdout.
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,17 +66,10 @@ int main(int argc, char** argv) {
   // The script is read and checked before anything runs, so that a typo costs no run.
   rs::SimScript script;
   if (!scriptFile.empty()) {
-    std::ifstream in(scriptFile, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "runshot-sim: cannot read the script '%s'\n", scriptFile.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!script.Parse(text.str(), error)) {
-      std::fprintf(stderr, "runshot-sim: %s:%s\n", scriptFile.c_str(), error.c_str());
-      return kScriptFailed;
+    if (const auto read = script.ParseFile(scriptFile, error); read != rs::SimScript::FileResult::Ok) {
+      std::fprintf(stderr, "runshot-sim: %s\n", error.c_str());
+      return read == rs::SimScript::FileResult::CannotRead ? 2 : kScriptFailed;
     }
     if (!framesGiven) options.frames = 0;
   }

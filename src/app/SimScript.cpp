@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/RunStart.h"
 #include "core/GameManager.h"
@@ -166,6 +168,19 @@ bool SimScript::Run(HeadlessDriver& driver, std::string& error) const {
     }
   }
   return true;
+}
+
+SimScript::FileResult SimScript::ParseFile(const std::string& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script '" + file + "'";
+    return FileResult::CannotRead;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (Parse(text.str(), error)) return FileResult::Ok;
+  error = file + ":" + error;
+  return FileResult::BadLine;
 }
 
 bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& why) const {

@@ -32,6 +32,11 @@ class SimScript {
  public:
   /// Reads a script. False with `error` ("LINE: reason") at the first bad line.
   bool Parse(std::string_view text, std::string& error);
+  /// What reading a script file came to.
+  enum class FileResult { Ok, CannotRead, BadLine };
+  /// Reads and parses the script in `file`; `error` is the message for the other
+  /// results ("cannot read the script 'F'", "F:LINE: reason").
+  FileResult ParseFile(const std::string& file, std::string& error);
   /// Runs the parsed commands in order. False with `error` ("LINE: reason") at the
   /// first command that fails (a failed expect, a call with nothing to call).
   bool Run(HeadlessDriver& driver, std::string& error) const;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,16 +144,9 @@ int main(int argc, char** argv) {
   // Read and checked before the window opens, so that a typo costs no start-up.
   rs::SimScript script;
   if (!options.script.empty()) {
-    std::ifstream in(options.script, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "runshot: cannot read the script '%s'\n", options.script.c_str());
-      return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!script.Parse(text.str(), error)) {
-      std::fprintf(stderr, "runshot: %s:%s\n", options.script.c_str(), error.c_str());
+    if (script.ParseFile(options.script, error) != rs::SimScript::FileResult::Ok) {
+      std::fprintf(stderr, "runshot: %s\n", error.c_str());
       return 2;
     }
   }
