@@ -50,8 +50,8 @@ void TopDownCharacterController::HandleMovement() {
   Rigidbody* rb = _rb.Get();
   if (Input::GetMouseButton(0)) {
     _targetPos = Vector3::MoveTowards(_targetPos, {marker.x, here.y, marker.z}, movementSpeed * Time::deltaTime());
-    // Turned about the vertical only: the body's height wobbles by a hair under
-    // gravity, and once the target is reached that hair would tip it over.
+    // Turned about the vertical only: the target starts at height 0 and trails the
+    // body, so looking straight at it would lean the figure toward the ground.
     const Vector3 level{_targetPos.x, here.y, _targetPos.z};
     if ((level - here).SqrMagnitude() > 1e-8f) self.LookAt(level);
     if (rb) rb->SetVelocity(self.forward() * (d.Magnitude() * movementSpeed));

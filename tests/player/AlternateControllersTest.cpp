@@ -2,6 +2,7 @@
 // driven by scripted touches on a 1080 × 1920 screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/Image.h"
@@ -238,7 +239,12 @@ TEST(AlternateScenes, TopDownJoystickWalksTheHeroAndReleaseStopsIt) {
   tw.Touch(540, 380);  // the joystick's centre
   tw.Frames(1);
   tw.Drag(540 + 190, 380, 0.1f);  // full pull to the right
-  tw.Seconds(1);
+  float upright = 1;
+  for (int i = 0; i < 60; ++i) {
+    tw.Frames(1);
+    upright = std::fmin(upright, Vector3::Dot(hero->up(), Vector3::up()));
+  }
+  EXPECT_GT(upright, 0.9999f) << "it turns about the vertical only, never leaning toward its target";
   const Vector3 walked = hero->position() - start;
   EXPECT_GT(walked.x, 3.5f);
   EXPECT_NEAR(walked.z, 0, 0.3f);
