@@ -6,6 +6,7 @@
 #include "AssetsTestSupport.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/World.h"
+#include "support/VectorExpect.h"
 
 namespace rs::test {
 namespace {
@@ -13,12 +14,6 @@ namespace {
 using ::testing::ElementsAre;
 
 class AssetsTest : public AssetsFixture {};
-
-void ExpectNear(Vector3 a, Vector3 b) {
-  EXPECT_NEAR(a.x, b.x, 1e-4f);
-  EXPECT_NEAR(a.y, b.y, 1e-4f);
-  EXPECT_NEAR(a.z, b.z, 1e-4f);
-}
 
 TEST_F(AssetsTest, SceneFieldsOfEveryKind) {
   ASSERT_TRUE(SceneManager::LoadSceneNow("Arena"));
@@ -33,7 +28,7 @@ TEST_F(AssetsTest, SceneFieldsOfEveryKind) {
   EXPECT_EQ(p->v2, Vector2(1, 2));
   EXPECT_EQ(p->v3, Vector3(1, 2, 3));
   EXPECT_EQ(p->v4, Vector4(1, 2, 3, 4));
-  ExpectNear(p->turn.EulerAngles(), {0, 90, 0});
+  ExpectNear(p->turn.EulerAngles(), {0, 90, 0}, 1e-4f);
   EXPECT_EQ(p->tint, Color(1, 0, 0, 128 / 255.0f));
   EXPECT_EQ(p->mood, Mood::Angry);
   EXPECT_EQ(p->pace, Speed::Fast);
@@ -49,7 +44,7 @@ TEST_F(AssetsTest, SceneFieldsOfEveryKind) {
   EXPECT_EQ(Obj("Level/Track/Gate")->layer(), 9);
   const Transform& track = Obj("Level/Track")->transform();
   EXPECT_EQ(track.localPosition(), Vector3(0, 0, 5));
-  ExpectNear(track.localEulerAngles(), {0, 90, 0});
+  ExpectNear(track.localEulerAngles(), {0, 90, 0}, 1e-4f);
   EXPECT_EQ(track.localScale(), Vector3(2, 2, 2));
 
   // Missing members keep the C++ defaults; "enabled" reaches the component.

@@ -7,16 +7,11 @@
 #include "platform/Transform.h"
 #include "platform/VirtualCamera.h"
 #include "support/TestWorld.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
 
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
 
 class CameraBlending : public ::testing::Test {
  protected:

@@ -4,18 +4,9 @@
 #include "platform/GameObject.h"
 #include "platform/Transform.h"
 #include "support/TestWorld.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
-
-namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-
-}  // namespace
 
 TEST(Camera, ProjectsAndUnprojectsThroughTheScreen) {
   test::TestWorld tw;  // 1080 × 1920 screen

@@ -6,6 +6,7 @@
 #include "platform/Joystick.h"
 #include "support/TestWorld.h"
 #include "WidgetTestSupport.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
 
@@ -31,11 +32,6 @@ struct JoystickWidget : ::testing::Test {
     tw.Frames(1);
   }
 };
-
-void ExpectNear(Vector2 actual, Vector2 expected) {
-  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-}
 
 }  // namespace
 

@@ -1,16 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/Math.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
-
-namespace {
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Math, EulerRoundTripsThroughQuaternion) {
   const Vector3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {80, 200, 310}};
@@ -21,13 +14,13 @@ TEST(Math, EulerRoundTripsThroughQuaternion) {
 }
 
 TEST(Math, YawTurnsForwardTowardsRight) {
-  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right());
-  ExpectNear(Quaternion::Euler(-90, 0, 0) * Vector3::forward(), Vector3::up());
-  ExpectNear(Quaternion::LookRotation(Vector3::right()) * Vector3::forward(), Vector3::right());
+  ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), Vector3::right(), 1e-4f);
+  ExpectNear(Quaternion::Euler(-90, 0, 0) * Vector3::forward(), Vector3::up(), 1e-4f);
+  ExpectNear(Quaternion::LookRotation(Vector3::right()) * Vector3::forward(), Vector3::right(), 1e-4f);
 }
 
 TEST(Math, MatrixInverseUndoesTrs) {
   Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {2, 3, 4});
   Vector3 p{5, -6, 7};
-  ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
+  ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p, 1e-4f);
 }

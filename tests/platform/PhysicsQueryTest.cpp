@@ -8,6 +8,7 @@
 #include "platform/Physics.h"
 #include "platform/Rigidbody.h"
 #include "support/TestWorld.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
 using rs::test::MakeBox;
@@ -16,12 +17,6 @@ using rs::test::MakeSphere;
 using rs::test::TestWorld;
 
 namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 std::vector<std::string> Names(const std::vector<Collider*>& colliders) {
   std::vector<std::string> names;
@@ -53,8 +48,8 @@ TEST(PhysicsQueries, RaycastMeetsEachShapeAtItsSurface) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 3}, 100, Physics::kAllLayers, hit));  // any length of direction
     EXPECT_EQ(hit.gameObject()->name(), "T");
     EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
-    ExpectNear(hit.point, {0, 0, c.distance});
-    ExpectNear(hit.normal, {0, 0, -1});
+    ExpectNear(hit.point, {0, 0, c.distance}, 1e-4f);
+    ExpectNear(hit.normal, {0, 0, -1}, 1e-4f);
   }
 }
 

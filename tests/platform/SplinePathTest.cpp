@@ -9,15 +9,10 @@
 #include "platform/SplineFollower.h"
 #include "platform/Transform.h"
 #include "support/TestWorld.h"
+#include "support/VectorExpect.h"
 
 namespace rs {
 namespace {
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // An S-bend of about 60 units, like a track's.
 const std::vector<Vector3> kBend = {{0, 0, 0}, {0, 0, 15}, {8, 0, 28}, {-8, 0, 40}, {0, 0, 55}};

@@ -11,17 +11,12 @@
 #include "platform/Ease.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
+#include "support/VectorExpect.h"
 
 namespace rs {
 namespace {
 
 constexpr float kTol = 1e-4f;
-
-void ExpectNear(Vector3 a, Vector3 b, float tol = kTol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 // Angle in degrees between two orientations.
 float AngleBetween(Quaternion a, Quaternion b) { return Quaternion::Angle(a, b); }
@@ -105,7 +100,7 @@ TEST_F(TweenTest, TransformTweensReachTheirEndValues) {
       {"MoveY keeps x and z", [](Transform& t) { return Tweens::MoveY(t, 5, 1); },
        [](Transform& t) { EXPECT_EQ(t.position(), Vector3(8, 5, 9)); }},
       {"Relative LocalMoveZ", [](Transform& t) { return Tweens::LocalMoveZ(t, 2, 1).SetRelative(); },
-       [](Transform& t) { ExpectNear(t.localPosition(), {7, 0, 11}); }},
+       [](Transform& t) { ExpectNear(t.localPosition(), {7, 0, 11}, kTol); }},
       {"Scale uniform", [](Transform& t) { return Tweens::Scale(t, 1.5f, 1); },
        [](Transform& t) { EXPECT_EQ(t.localScale(), Vector3(1.5f, 1.5f, 1.5f)); }},
       {"ScaleX", [](Transform& t) { return Tweens::ScaleX(t, 0, 1); },
@@ -158,10 +153,10 @@ TEST_F(TweenTest, JumpEndsAtTargetWithThePeakAboveThePath) {
   Tweens::Jump(one, {4, 3, 8}, 2, 1, 1).SetEase(Ease::Linear);
   Tweens::LocalJump(two, {0, 0, 4}, 1.5f, 2, 1).SetEase(Ease::Linear);
   Run(0.25f);
-  ExpectNear(two.localPosition(), {0, 1.5f, 1});  // top of the first hop
+  ExpectNear(two.localPosition(), {0, 1.5f, 1}, kTol);  // top of the first hop
   Run(0.25f);
-  ExpectNear(one.position(), {2, 2 + 2, 4});  // halfway along, path y 2, plus the power
-  ExpectNear(two.localPosition(), {0, 0, 2});  // between the hops: on the path
+  ExpectNear(one.position(), {2, 2 + 2, 4}, kTol);  // halfway along, path y 2, plus the power
+  ExpectNear(two.localPosition(), {0, 0, 2}, kTol);  // between the hops: on the path
   Run(0.5f);
   EXPECT_EQ(one.position(), Vector3(4, 3, 8));
   EXPECT_EQ(two.localPosition(), Vector3(0, 0, 4));

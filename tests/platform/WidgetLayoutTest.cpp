@@ -12,15 +12,11 @@
 #include "platform/Tween.h"
 #include "support/TestWorld.h"
 #include "WidgetTestSupport.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
 
 namespace {
-
-void ExpectNear(Vector2 a, Vector2 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-}
 
 // Bottom-left and top-right corners on screen.
 std::pair<Vector2, Vector2> ScreenBox(RectTransform& rt) {

@@ -13,18 +13,9 @@
 #include "player/TopDownCharacterController.h"
 #include "support/TestWorld.h"
 #include "../platform/WidgetTestSupport.h"
+#include "support/VectorExpect.h"
 
 using namespace rs;
-
-namespace {
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-3f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-}  // namespace
 
 // ---- Turning by drag ----
 
