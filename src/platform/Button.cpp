@@ -4,12 +4,14 @@
 
 namespace rs {
 
-void Button::DeclareFields(FieldList<Button>& f) { f.Inherit<Selectable>(); }
+void Button::DeclareFields(FieldList<Button>& f) { f.Inherit<Selectable>().Add("onClick", &Button::onClickCalls); }
 
 RS_REGISTER_COMPONENT(Button);
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClickCalls.Invoke();
+  onClick.Invoke();
 }
 
 }  // namespace rs

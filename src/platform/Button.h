@@ -1,7 +1,9 @@
 #pragma once
 // A tap target: onClick is raised when the pointer goes down and comes up over
 // it while it is interactable. Its target graphic darkens while pressed and
-// fades while disabled.
+// fades while disabled. Calls bound in its file ("onClick") run before the
+// listeners of the signal.
+#include "platform/SceneEvent.h"
 #include "platform/Selectable.h"
 #include "platform/Signal.h"
 
@@ -13,6 +15,8 @@ class Button : public Selectable, public IPointerClickHandler {
 
   /// Raised by a tap (down and up over it) while it is interactable.
   Signal<> onClick;
+  /// The calls its file binds to a tap (field "onClick"), run before onClick's listeners.
+  SceneEvent<> onClickCalls;
 
   void OnPointerClick(const PointerEventData& e) override;
 };

@@ -6,6 +6,20 @@
 
 namespace rs {
 
+const SceneMethod* ComponentType::FindMethod(std::string_view methodName) const {
+  if (!methods) return nullptr;
+  for (const auto& m : methods())
+    if (m->name == methodName) return m.get();
+  return nullptr;
+}
+
+std::string ComponentType::MethodList() const {
+  std::string out;
+  if (methods)
+    for (const auto& m : methods()) out += (out.empty() ? "" : ", ") + m->Signature();
+  return out.empty() ? "none" : out;
+}
+
 ComponentRegistry& ComponentRegistry::Instance() {
   static ComponentRegistry registry;
   return registry;

@@ -34,12 +34,20 @@ struct ComponentType {
   /// Throws a null pointer of this type: lets a reference check tell which classes
   /// and interfaces the type derives from before any instance exists.
   void (*throwPointer)() = nullptr;
+  /// True when a live component is of this type (or derives from it).
+  bool (*isInstance)(const Component& component) = nullptr;
+  /// The operations files may bind to widget events (FieldList::Method), in order.
+  const std::vector<std::shared_ptr<const SceneMethod>>& (*methods)() = nullptr;
 
   /// True when instances of this type are T (the type itself, a base or an interface).
   template <class T>
   bool Is() const {
     return detail::CatchesAs<T>(throwPointer);
   }
+  /// The operation of that name (exact letters), or nullptr.
+  const SceneMethod* FindMethod(std::string_view methodName) const;
+  /// "OpenPanel(), OnSwitch(bool)", or "none" when it declares no operation.
+  std::string MethodList() const;
 };
 
 class ComponentRegistry {
@@ -66,6 +74,8 @@ class ComponentRegistry {
       FieldsOf<T>().Copy(static_cast<const T&>(s), static_cast<T&>(d), c);
     };
     t->throwPointer = [] { throw static_cast<T*>(nullptr); };
+    t->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    t->methods = []() -> const std::vector<std::shared_ptr<const SceneMethod>>& { return FieldsOf<T>().methods(); };
     Add(std::move(t));
   }
 

@@ -29,6 +29,9 @@
 // enums (with RS_ENUM_NAMES: the name or the number), std::vector<T> and
 // std::array<T, N> of field types, records (structs with DeclareFields),
 // Ref<GameObject>, Ref<T> of a component type or interface, TemplateRef.
+//
+// A component type also lists the operations that files may bind to widget
+// events (SceneEvent.h), with f.Method("OpenPanel", &SettingsPanel::OpenPanel).
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -49,6 +52,7 @@
 #include "platform/JsonRecord.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/SceneMethod.h"
 #include "platform/TemplateRef.h"
 
 namespace rs {
@@ -108,6 +112,25 @@ class FieldList {
     requires(std::is_base_of_v<B, T> && !std::is_same_v<B, T>)
   FieldList& Inherit() {
     for (const auto& e : FieldsOf<B>().entries_) AddEntry(std::make_shared<const FromBase<B>>(e));
+    // B's operations cast the component to B, which a T is.
+    for (const auto& m : FieldsOf<B>().methods_) AddMethod(m);
+    return *this;
+  }
+
+  /// Declares an operation that files may bind to widget events: a member of T (or
+  /// of a base) taking nothing or one bool, float or int (the event's value).
+  template <class C, class... A>
+    requires(std::is_base_of_v<C, T> && std::is_base_of_v<Component, T> && sizeof...(A) <= 1)
+  FieldList& Method(std::string_view name, void (C::*method)(A...)) {
+    SceneMethod m;
+    m.name = std::string(name);
+    m.argument = detail::SceneArgOfEvent<A...>();
+    m.call = [method](Component& c, const SceneValue& v) {
+      T& target = static_cast<T&>(c);
+      if constexpr (sizeof...(A) == 0) (target.*method)();
+      else (target.*method)(std::get<A...>(v));
+    };
+    AddMethod(std::make_shared<const SceneMethod>(std::move(m)));
     return *this;
   }
 
@@ -147,6 +170,9 @@ class FieldList {
   /// Number of fields and their names, in order.
   size_t size() const { return entries_.size(); }
   const std::string& name(size_t i) const { return entries_[i]->name; }
+
+  /// The operations files may call, in declaration order (inherited ones first).
+  const std::vector<std::shared_ptr<const SceneMethod>>& methods() const { return methods_; }
 
  private:
   template <class>
@@ -202,6 +228,12 @@ class FieldList {
     // A second field of the same name could never be read: keep the first.
     if (!Find(e->name)) entries_.push_back(std::move(e));
   }
+  void AddMethod(std::shared_ptr<const SceneMethod> m) {
+    // As for fields, the first of a name holds (virtual operations dispatch anyway).
+    for (const auto& have : methods_)
+      if (have->name == m->name) return;
+    methods_.push_back(std::move(m));
+  }
   const Entry* Find(std::string_view name) const {
     for (const auto& e : entries_)
       if (e->name == name) return e.get();
@@ -216,6 +248,7 @@ class FieldList {
   }
 
   std::vector<std::shared_ptr<const Entry>> entries_;
+  std::vector<std::shared_ptr<const SceneMethod>> methods_;
 };
 
 template <class T>

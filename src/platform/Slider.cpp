@@ -17,7 +17,9 @@ void Slider::DeclareFields(FieldList<Slider>& f) {
       .Add("wholeNumbers", &Slider::wholeNumbers)
       .Add("value", &Slider::value_)
       .Add("fillRect", &Slider::fillRect)
-      .Add("handleRect", &Slider::handleRect);
+      .Add("handleRect", &Slider::handleRect)
+      .Add("onValueChanged", &Slider::onValueChangedCalls)
+      .Method("SetValue", &Slider::SetValue);
 }
 
 RS_REGISTER_COMPONENT(Slider);
@@ -33,6 +35,7 @@ void Slider::SetValue(float v) {
   if (v == value_) return;
   value_ = v;
   UpdateVisuals();
+  onValueChangedCalls.Invoke(v);
   onValueChanged.Invoke(v);
 }
 

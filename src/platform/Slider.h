@@ -2,11 +2,14 @@
 // A horizontal slider: a value between two limits shown by a fill rectangle
 // and a handle, dragged by the pointer when interactable. The fill and the
 // handle move inside their parent (the slide area): the fill stretches from
-// its left edge to the value, the handle's anchors sit at the value.
+// its left edge to the value, the handle's anchors sit at the value. Calls bound
+// in its file ("onValueChanged") run before the listeners of the signal, with the
+// new value, whenever the value changes (SetValue from code too).
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Object.h"
 #include "platform/RectTransform.h"
+#include "platform/SceneEvent.h"
 #include "platform/Selectable.h"
 #include "platform/Signal.h"
 
@@ -33,6 +36,8 @@ class Slider : public Selectable, public IDragHandler {
   Ref<RectTransform> fillRect;    ///< stretched from the left to the value
   Ref<RectTransform> handleRect;  ///< placed at the value
   Signal<float> onValueChanged;
+  /// The calls its file binds to a change (field "onValueChanged"), run before onValueChanged's listeners.
+  SceneEvent<float> onValueChangedCalls;
 
   void Awake() override;
   void LateUpdate() override;

@@ -243,6 +243,32 @@ void DrawVibration(Paint& p) {
       kWhite);
 }
 
+void DrawVibrationOff(Paint& p) {
+  // The phone without its waves, struck through; a gap around the stroke keeps it readable when small.
+  p.Fill(
+      [](Vector2 q) {
+        const float phone = Cut(Box(q, {64, 64}, {24, 40}, 9), Box(q, {64, 67}, {16, 29}, 3));
+        const float button = Circle(q, {64, 31}, 3.5f);
+        const float gap = Segment(q, {26, 106}, {102, 22}, 12);
+        const float slash = Segment(q, {28, 104}, {100, 24}, 6);
+        return Union(Cut(Union(phone, button), gap), slash);
+      },
+      kWhite);
+}
+
+// A square button face over a darker lip, in its own colours, for Sliced images.
+void DrawButtonFace(Paint& p, Color lip, Color face, Color shine) {
+  p.Fill([](Vector2 q) { return Box(q, {64, 64}, {62, 62}, 40); }, lip);
+  p.Fill([](Vector2 q) { return Box(q, {64, 70}, {62, 56}, 38); }, face);
+  p.Fill([](Vector2 q) { return Box(q, {64, 104}, {44, 8}, 8); }, shine);
+}
+void DrawButtonGreen(Paint& p) {
+  DrawButtonFace(p, {0.16f, 0.58f, 0.30f, 1}, {0.27f, 0.80f, 0.45f, 1}, {1, 1, 1, 0.22f});
+}
+void DrawButtonGrey(Paint& p) {
+  DrawButtonFace(p, {0.52f, 0.55f, 0.62f, 1}, {0.70f, 0.73f, 0.79f, 1}, {1, 1, 1, 0.22f});
+}
+
 void DrawHand(Paint& p) {
   auto hand = [](Vector2 q) {
     const float finger = Segment(q, {55, 64}, {55, 110}, 11);
@@ -320,6 +346,7 @@ const Recipe kRecipes[] = {
     {"Sound", 128, 128, {}, kWhite, DrawSound},
     {"SoundOff", 128, 128, {}, kWhite, DrawSoundOff},
     {"Vibration", 128, 128, {}, kWhite, DrawVibration},
+    {"VibrationOff", 128, 128, {}, kWhite, DrawVibrationOff},
     {"Hand", 128, 128, {}, kOutlineGrey, DrawHand},
     {"Arrow", 128, 128, {}, kWhite, DrawArrow},
     {"Check", 128, 128, {}, kWhite, DrawCheck},
@@ -328,10 +355,13 @@ const Recipe kRecipes[] = {
     {"Video", 128, 128, {}, {0.22f, 0.80f, 0.42f, 1}, DrawVideo},
     {"Heart", 128, 128, {}, {0.80f, 0.12f, 0.24f, 1}, DrawHeart},
     {"Gun", 128, 128, {}, kWhite, DrawGun},
+    {"ButtonGreen", 128, 128, {48, 48, 48, 48}, {0.16f, 0.58f, 0.30f, 1}, DrawButtonGreen},
+    {"ButtonGrey", 128, 128, {48, 48, 48, 48}, {0.52f, 0.55f, 0.62f, 1}, DrawButtonGrey},
 };
 
 constexpr const char* kInline[] = {"Money", "Video", "Star", "Heart", "Gift", "Lock", "Check", "Cross",
-                                   "Play",  "Gun",   "Gear", "Arrow", "Hand", "Sound", "SoundOff", "Vibration"};
+                                   "Play",  "Gun",   "Gear", "Arrow", "Hand", "Sound", "SoundOff", "Vibration",
+                                   "VibrationOff"};
 
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 4;

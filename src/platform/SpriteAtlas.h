@@ -7,13 +7,14 @@
 //   "RoundedPanel" (9-slice, 48-pixel borders), "Pill" (9-slice button with a
 //   darker lower lip, 64-pixel borders).
 // Icons, white (tinted): "Gear", "Play", "Lock", "Sound", "SoundOff", "Vibration",
-//   "Hand" (pointing finger, grey outline), "Arrow" (points right), "Check",
-//   "Cross", "Gun".
+//   "VibrationOff", "Hand" (pointing finger, grey outline), "Arrow" (points right),
+//   "Check", "Cross", "Gun".
 // Icons in their own colours: "Money" (gold coin), "Star", "Gift", "Video"
-//   (rewarded-video badge), "Heart".
+//   (rewarded-video badge), "Heart"; "ButtonGreen" and "ButtonGrey" (square
+//   button faces on a darker lip, 9-slice, 48-pixel borders: a setting on / off).
 // Inline sprites of rich text (<sprite=N>): 0 Money, 1 Video, 2 Star, 3 Heart,
 //   4 Gift, 5 Lock, 6 Check, 7 Cross, 8 Play, 9 Gun, 10 Gear, 11 Arrow, 12 Hand,
-//   13 Sound, 14 SoundOff, 15 Vibration.
+//   13 Sound, 14 SoundOff, 15 Vibration, 16 VibrationOff.
 #include <memory>
 #include <span>
 #include <string>

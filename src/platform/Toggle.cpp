@@ -6,7 +6,11 @@
 namespace rs {
 
 void Toggle::DeclareFields(FieldList<Toggle>& f) {
-  f.Inherit<Selectable>().Add("isOn", &Toggle::isOn_).Add("graphic", &Toggle::graphic);
+  f.Inherit<Selectable>()
+      .Add("isOn", &Toggle::isOn_)
+      .Add("graphic", &Toggle::graphic)
+      .Add("onValueChanged", &Toggle::onValueChangedCalls)
+      .Method("SetIsOn", &Toggle::SetIsOn);
 }
 
 RS_REGISTER_COMPONENT(Toggle);
@@ -28,6 +32,7 @@ void Toggle::SetIsOnWithoutNotify(bool on) {
 void Toggle::SetIsOn(bool on) {
   if (on == isOn_) return;
   SetIsOnWithoutNotify(on);
+  onValueChangedCalls.Invoke(on);
   onValueChanged.Invoke(on);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // An on/off switch flipped by a tap. Its graphic (a check mark, a knob) is shown
-// only while it is on.
+// only while it is on. Calls bound in its file ("onValueChanged") run before the
+// listeners of the signal, with the new state.
 #include "platform/Graphic.h"
+#include "platform/SceneEvent.h"
 #include "platform/Selectable.h"
 #include "platform/Signal.h"
 
@@ -20,6 +22,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   Ref<Graphic> graphic;        ///< shown while on
   Signal<bool> onValueChanged;
+  /// The calls its file binds to a change (field "onValueChanged"), run before onValueChanged's listeners.
+  SceneEvent<bool> onValueChangedCalls;
 
   void Awake() override;
   void OnPointerClick(const PointerEventData& e) override;
