@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <unordered_map>
 
 #include "platform/AssetChecker.h"
@@ -22,6 +23,9 @@ struct NameHash {
 };
 
 struct Catalogue {
+  // Files are checked on the scene loader's worker thread too (clip fields): every
+  // access to the catalogue holds this.
+  std::mutex mutex;
   bool loaded = false;
   std::string loadedFrom;  // the asset directory it was loaded from
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>, NameHash, std::equal_to<>> clips;
@@ -33,6 +37,7 @@ Catalogue& State() {
   return c;
 }
 
+// The catalogue, loaded for the current asset directory. Call with the mutex held.
 Catalogue& Loaded() {
   Catalogue& c = State();
   if (c.loaded && c.loadedFrom == Paths::AssetDir()) return c;
@@ -57,6 +62,7 @@ std::string Quoted(const std::string& s) { return Json(s).dump(-1, ' ', false, J
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioCatalogue::Find(std::string_view name) {
+  std::lock_guard<std::mutex> lock(State().mutex);
   Catalogue& c = Loaded();
   auto it = c.clips.find(name);
   return it == c.clips.end() ? nullptr : it->second;
@@ -64,20 +70,28 @@ std::shared_ptr<const AudioClip> AudioCatalogue::Find(std::string_view name) {
 
 void AudioCatalogue::Add(std::shared_ptr<const AudioClip> clip) {
   if (!clip) return;
+  std::lock_guard<std::mutex> lock(State().mutex);
   Loaded().clips[clip->name()] = std::move(clip);
 }
 
 std::vector<std::string> AudioCatalogue::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, clip] : Loaded().clips) names.push_back(name);
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    for (const auto& [name, clip] : Loaded().clips) names.push_back(name);
+  }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::vector<std::string> AudioCatalogue::errors() { return Loaded().errors; }
+std::vector<std::string> AudioCatalogue::errors() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  return Loaded().errors;
+}
 
 void AudioCatalogue::Reload() {
   Catalogue& c = State();
+  std::lock_guard<std::mutex> lock(c.mutex);
   c.loaded = false;
   c.clips.clear();
   c.errors.clear();

@@ -4,7 +4,9 @@
 // audio/sounds.json, then every audio/*.wav file (named after the file without
 // ".wav"; a file replaces a synthesised sound of the same name). A bad entry or
 // file is reported with one error line naming the file and the entry, and the
-// rest still loads. It loads again when the asset directory changes.
+// rest still loads. It loads again when the asset directory changes. Every
+// operation may be called from any thread (the scene loader checks clip fields
+// on its worker thread).
 #include <memory>
 #include <string>
 #include <string_view>

@@ -25,8 +25,19 @@ struct PointerEvent {
   Vector2 position;
 };
 
-/// The keys that editing a text field needs.
-enum class Key { Backspace, Enter, Escape };
+/// Keys the engine reads: the ones that editing a text field needs, and the
+/// letters (developer shortcuts on devices with a keyboard).
+enum class Key {
+  Backspace, Enter, Escape,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z
+};
+/// The letter key for 'a'..'z' or 'A'..'Z'; false for any other character.
+constexpr bool LetterKey(char c, Key& out) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  if (c < 'A' || c > 'Z') return false;
+  out = static_cast<Key>(static_cast<int>(Key::A) + (c - 'A'));
+  return true;
+}
 
 /// Where input comes from: the window's events or a script.
 class InputSource {
@@ -34,8 +45,9 @@ class InputSource {
   virtual ~InputSource() = default;
   /// Appends the events that arrived since the last frame.
   virtual void Poll(std::vector<PointerEvent>& out) = 0;
-  /// Appends the text typed (UTF-8) and the editing keys pressed since the last
-  /// frame. A source without a keyboard keeps this default.
+  /// Appends the text typed (UTF-8) and the keys pressed since the last frame
+  /// (a letter typed into a text field comes both as text and as its key). A
+  /// source without a keyboard keeps this default.
   virtual void PollText(std::string& typed, std::vector<Key>& keys) {}
 };
 
@@ -51,7 +63,7 @@ class ScriptedInput : public InputSource {
   void Up(int fingerId = 0) { queue_.push_back({PointerEvent::Kind::Up, fingerId, {}}); }
   /// Text typed on the keyboard (UTF-8), arriving with the next frame.
   void Type(std::string_view utf8) { typed_ += utf8; }
-  /// An editing key pressed, arriving with the next frame.
+  /// A key pressed, arriving with the next frame.
   void Press(Key key) { keys_.push_back(key); }
   void PollText(std::string& typed, std::vector<Key>& keys) override;
   bool empty() const { return queue_.empty() && typed_.empty() && keys_.empty(); }
@@ -76,7 +88,7 @@ class InputState {
   void BeginTextFrame(InputSource* source);
   /// Text typed this frame (UTF-8).
   const std::string& typedText() const { return typed_; }
-  /// Editing keys pressed this frame, in order.
+  /// Keys pressed this frame, in order.
   const std::vector<Key>& keysPressed() const { return keys_; }
   void SetScreenSize(int w, int h) { width_ = w; height_ = h; }
   int screenWidth() const { return width_; }

@@ -94,8 +94,9 @@ void InputField::Update() {
   if (!in.typedText().empty()) edited = Limited(edited + in.typedText());
   bool end = false;
   for (Key k : in.keysPressed()) {
+    // Letter keys arrive with their typed text, which is already in `edited`.
     if (k == Key::Backspace) Utf8::PopBack(edited);
-    else end = true;
+    else if (k == Key::Enter || k == Key::Escape) end = true;
   }
   // The caret blinks twice a second, in real time.
   caretShown_ = std::fmod(Time::unscaledTime(), 1.0) < 0.5;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Canvas.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
@@ -88,6 +89,17 @@ void ParticleSystem::OnDisable() {
 float ParticleSystem::WorldScale() const {
   Vector3 s = transform().lossyScale();
   return (std::fabs(s.x) + std::fabs(s.y) + std::fabs(s.z)) / 3.0f;
+}
+
+bool ParticleSystem::onScreenCanvas() const {
+  const uint64_t stamp = Transform::parentChangeCount();
+  if (stamp != canvasCheckedAt_) {
+    canvasCheckedAt_ = stamp;
+    onCanvas_ = false;
+    for (const Transform* t = &transform(); t && !onCanvas_; t = t->parent())
+      onCanvas_ = t->gameObject().GetComponent<Canvas>() != nullptr;
+  }
+  return onCanvas_;
 }
 
 void ParticleSystem::Play(bool withChildren) {

@@ -17,6 +17,11 @@
 // - Each system draws from its own random source, so effects never change the
 //   game's random numbers: with a randomSeed every Play replays the same effect,
 //   with 0 each system keeps one sequence seeded from the object.
+// - A system whose object lies under a screen canvas is a UI effect: the widget
+//   pass draws it in screen pixels (the world space of a screen canvas), in the
+//   widget order of its place in the tree, and the 3-D renderer skips it. Sizes,
+//   speeds and gravity are then in canvas units.
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
@@ -127,6 +132,9 @@ class ParticleSystem : public Component {
   const std::vector<Particle>& particles() const { return particles_; }
   /// Average of the world scale's axes: what sizes are multiplied by.
   float WorldScale() const;
+  /// True when the object lies under a canvas (drawn by the widget pass, not in
+  /// 3-D). Cached; looked up again only after some object changed its parent.
+  bool onScreenCanvas() const;
 
   void Awake() override;
   void OnEnable() override;
@@ -151,6 +159,8 @@ class ParticleSystem : public Component {
   float cycleTime_ = 0.0f;
   float emitDebt_ = 0.0f;
   size_t nextBurst_ = 0;
+  mutable uint64_t canvasCheckedAt_ = ~uint64_t{0};  // Transform::parentChangeCount() of the last look-up
+  mutable bool onCanvas_ = false;
 };
 
 }  // namespace rs

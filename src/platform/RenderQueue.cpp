@@ -250,6 +250,7 @@ int RenderQueue::LodFor(float d2, float scale) const {
 void RenderQueue::AddParticles(World& world) {
   for (const ParticleSystem* ps : ParticleSystem::Enabled()) {
     if (ps->particleCount() == 0 || &ps->gameObject().world() != &world) continue;
+    if (ps->onScreenCanvas()) continue;  // a UI effect: the widget pass draws it
     systems_.push_back({(ps->transform().position() - view.cameraPosition).SqrMagnitude(), ps});
   }
   std::sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -159,12 +159,14 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::AttachChild(Transform* child, int index) {
+  ++parentChangeCount_;
   child->parent_ = this;
   if (index < 0 || index >= childCount()) children_.push_back(child);
   else children_.insert(children_.begin() + index, child);
 }
 
 void Transform::DetachChild(Transform* child) {
+  ++parentChangeCount_;
   auto it = std::find(children_.begin(), children_.end(), child);
   if (it != children_.end()) children_.erase(it);
   child->parent_ = nullptr;

@@ -89,9 +89,13 @@ class Transform {
   /// Counts every pose change of every transform: while it stays the same, no
   /// transform has moved (lets mirrors skip scanning their versions).
   static uint64_t changeCount() { return changeCount_; }
+  /// Counts every change of any transform's parent (while it stays the same, no
+  /// object has moved in the hierarchy: lets caches of "what lies above" skip).
+  static uint64_t parentChangeCount() { return parentChangeCount_; }
 
  private:
   static inline uint64_t changeCount_ = 0;
+  static inline uint64_t parentChangeCount_ = 0;
   friend class GameObject;
   friend class World;
   void MarkDirty();

@@ -4,7 +4,8 @@
 // renderer calls it once a frame after the 3-D pass (tests may call it directly).
 // Draw order: world texts (farthest first), then canvases by sortingOrder; in a
 // canvas parents before children, siblings in order, so later ones lie on top.
-// A group with alpha 0 hides its subtree.
+// A group with alpha 0 hides its subtree. Particle systems under a canvas are
+// drawn here too, in screen pixels, at their place in that order.
 #include "platform/UiDrawList.h"
 
 namespace rs {

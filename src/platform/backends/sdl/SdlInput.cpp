@@ -73,6 +73,18 @@ void SdlInput::Handle(const SDL_Event& e) {
       std::erase_if(fingers_, [&](const Finger& f) { return f.fingerId == id; });
       break;
     }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      Key key;
+      // Held Backspace repeats, as editing expects; other keys count once per press.
+      if (sym == SDLK_BACKSPACE) keys_.push_back(Key::Backspace);
+      else if (e.key.repeat) break;
+      else if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) keys_.push_back(Key::Enter);
+      else if (sym == SDLK_ESCAPE) keys_.push_back(Key::Escape);
+      else if (sym >= SDLK_a && sym <= SDLK_z && LetterKey(static_cast<char>(sym), key)) keys_.push_back(key);
+      break;
+    }
+    case SDL_TEXTINPUT: typed_ += e.text.text; break;
     default: break;
   }
 }
@@ -87,6 +99,13 @@ void SdlInput::CancelAll() {
 void SdlInput::Poll(std::vector<PointerEvent>& out) {
   out.insert(out.end(), queue_.begin(), queue_.end());
   queue_.clear();
+}
+
+void SdlInput::PollText(std::string& typed, std::vector<Key>& keys) {
+  typed += typed_;
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  typed_.clear();
+  keys_.clear();
 }
 
 }  // namespace rs

@@ -2,8 +2,10 @@
 // Turns the window's mouse and touch events into the engine's pointer events:
 // the left mouse button is touch 0 (down, moves while held, up); fingers of a
 // touch screen take the lowest free touch numbers. Positions are converted to
-// drawable pixels with the origin at the bottom-left corner, y up.
+// drawable pixels with the origin at the bottom-left corner, y up. The keyboard
+// gives typed text (UTF-8), Backspace, Enter and Escape, and the letter keys.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Input.h"
@@ -22,6 +24,7 @@ class SdlInput : public InputSource {
   /// Ends every held touch (the window lost focus).
   void CancelAll();
   void Poll(std::vector<PointerEvent>& out) override;
+  void PollText(std::string& typed, std::vector<Key>& keys) override;
 
  private:
   Vector2 FromWindow(int x, int y) const;
@@ -30,6 +33,8 @@ class SdlInput : public InputSource {
 
   SDL_Window* window_;
   std::vector<PointerEvent> queue_;
+  std::string typed_;
+  std::vector<Key> keys_;
   bool mouseHeld_ = false;
   struct Finger {
     int64_t sdlId;

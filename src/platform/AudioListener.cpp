@@ -1,0 +1,9 @@
+#include "platform/AudioListener.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace rs {
+
+RS_REGISTER_COMPONENT(AudioListener);
+
+}  // namespace rs
