@@ -1,13 +1,54 @@
 #pragma once
-// Particle effects by index. Only the boot step is here so far; the effects fill it in.
+// Spawns particle effects by index: world effects where something happens in the
+// track, UI effects under the screen's UI space. Each effect template removes
+// itself once it has played (stopAction Destroy); UI effects can also be removed
+// after their system's duration. On a device with a keyboard the keys L, K and M
+// launch UI effects 0, 1 and 2 for checking them.
+#include <vector>
+
+#include "platform/Fields.h"
+#include "platform/Math.h"
 #include "platform/MonoSingleton.h"
+#include "platform/RectTransform.h"
+#include "platform/TemplateRef.h"
 
 namespace rs {
 
+class GameObject;
+
 class ParticleManager : public MonoSingleton<ParticleManager> {
  public:
-  /// Boot step. (Filled in by the effects.)
-  virtual void Init() {}
+  static void DeclareFields(FieldList<ParticleManager>& f);
+
+  /// Boot step: takes the UI space from the UI manager.
+  virtual void Init();
+
+  /// A copy of world effect `index` at `pos`, scaled by `scaleMultiplier`; nullptr
+  /// (logged) when the index is outside the list.
+  GameObject* Launch(int index, Vector3 pos, float scaleMultiplier);
+  /// A copy of `effect` at `pos` with no rotation, under this manager's object,
+  /// its scale multiplied by `scaleMultiplier`.
+  GameObject* LaunchEffect(const TemplateRef& effect, Vector3 pos, float scaleMultiplier);
+  /// A copy of UI effect `index` at `screenPos` (screen pixels) under the UI space;
+  /// nullptr (logged) when the index is outside the list or there is no UI space.
+  GameObject* LaunchUI(int index, Vector3 screenPos, float scaleMultiplier, bool autoDestroy);
+  /// A copy of `effect` at `screenPos` under the UI space; with `autoDestroy` it is
+  /// destroyed after its particle system's duration.
+  GameObject* LaunchEffectUI(const TemplateRef& effect, Vector3 screenPos, float scaleMultiplier, bool autoDestroy);
+
+  /// Developer keys L, K, M (a scene without the boot step is initialised here first).
+  void Update() override;
+
+  /// World effects, by index.
+  std::vector<TemplateRef> particleEffects;
+  /// UI effects, by index.
+  std::vector<TemplateRef> UIParticleEffects;
+  /// The rectangle UI effects are made under; taken at Init.
+  Ref<RectTransform> _UISpace;
+
+ private:
+  static bool InRange(int index, size_t size);
+  bool initialized_ = false;
 };
 
 }  // namespace rs

@@ -1,0 +1,92 @@
+#include "presentation/ParticleManager.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "ui/UIManager.h"
+
+namespace rs {
+namespace {
+constexpr const char* kOutOfRange = "Particle Manager: Effect index is out of range";
+
+struct DeveloperKey {
+  Key key;
+  int effect;
+};
+constexpr DeveloperKey kDeveloperKeys[] = {{Key::L, 0}, {Key::K, 1}, {Key::M, 2}};
+
+void MultiplyScale(GameObject& go, float scaleMultiplier) {
+  go.transform().SetLocalScale(go.transform().localScale() * scaleMultiplier);
+}
+}  // namespace
+
+void ParticleManager::DeclareFields(FieldList<ParticleManager>& f) {
+  f.Add("particleEffects", &ParticleManager::particleEffects).Add("UIParticleEffects", &ParticleManager::UIParticleEffects);
+}
+
+RS_REGISTER_COMPONENT(ParticleManager);
+
+void ParticleManager::Init() {
+  initialized_ = true;
+  UIManager* ui = UIManager::Instance();
+  _UISpace = ui ? ui->UISpacePanel.Get() : nullptr;
+  if (!ui) Log::Error("ParticleManager: the scene has no UIManager, so UI effects have nowhere to go");
+  else if (!_UISpace) Log::Error("ParticleManager: the UIManager has no UISpacePanel, so UI effects have nowhere to go");
+}
+
+bool ParticleManager::InRange(int index, size_t size) {
+  // A negative index is outside the list as much as one past its end.
+  if (index >= 0 && static_cast<size_t>(index) < size) return true;
+  Log::Error(kOutOfRange);
+  return false;
+}
+
+GameObject* ParticleManager::Launch(int index, Vector3 pos, float scaleMultiplier) {
+  if (!InRange(index, particleEffects.size())) return nullptr;
+  return LaunchEffect(particleEffects[static_cast<size_t>(index)], pos, scaleMultiplier);
+}
+
+GameObject* ParticleManager::LaunchEffect(const TemplateRef& effect, Vector3 pos, float scaleMultiplier) {
+  GameObject* go = effect.Instantiate(pos, Quaternion::identity(), &transform());
+  if (go) MultiplyScale(*go, scaleMultiplier);
+  return go;
+}
+
+GameObject* ParticleManager::LaunchUI(int index, Vector3 screenPos, float scaleMultiplier, bool autoDestroy) {
+  if (!InRange(index, UIParticleEffects.size())) return nullptr;
+  return LaunchEffectUI(UIParticleEffects[static_cast<size_t>(index)], screenPos, scaleMultiplier, autoDestroy);
+}
+
+GameObject* ParticleManager::LaunchEffectUI(const TemplateRef& effect, Vector3 screenPos, float scaleMultiplier,
+                                            bool autoDestroy) {
+  RectTransform* space = _UISpace.Get();
+  if (!space) {
+    Log::Error("ParticleManager: no UI space to launch " + effect.path() + " under");
+    return nullptr;
+  }
+  GameObject* go = effect.Instantiate(screenPos, Quaternion::identity(), &space->transform());
+  if (!go) return nullptr;
+  if (autoDestroy) {
+    const ParticleSystem* ps = go->GetComponent<ParticleSystem>();
+    if (!ps) ps = go->GetComponentInChildren<ParticleSystem>(true);
+    go->world().Destroy(go, ps ? ps->duration : 0.0f);
+  }
+  MultiplyScale(*go, scaleMultiplier);
+  return go;
+}
+
+void ParticleManager::Update() {
+  if (!initialized_) Init();  // previews and tools run no boot step
+  for (const DeveloperKey& k : kDeveloperKeys) {
+    if (!Input::GetKeyDown(k.key)) continue;
+    // The UI space's own origin: its pivot, the middle of the screen for a full-screen panel.
+    const Vector3 origin = _UISpace ? _UISpace->transform().position() : Vector3::zero();
+    if (GameObject* effect = LaunchUI(k.effect, origin, 1.0f, true)) Log::Info(effect->name());
+  }
+}
+
+}  // namespace rs
