@@ -10,7 +10,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
-#include "app/RunStart.h"
 #include "app/SimScript.h"
 #include "platform/HeadlessDriver.h"
 #include "platform/Log.h"
@@ -80,7 +79,6 @@ int main(int argc, char** argv) {
   world.input().SetScreenSize(options.width, options.height);
   rs::HeadlessDriver driver(world);
 
-  rs::RunStart::AttachOnLoad();
   if (!rs::SceneManager::LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());
     return 1;

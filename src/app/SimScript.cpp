@@ -6,12 +6,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/RunStart.h"
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "platform/HeadlessDriver.h"
+#include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
@@ -19,6 +19,7 @@
 #include "player/PathFollowCharacterController.h"
 #include "player/RotationalCharacterController.h"
 #include "player/TopDownCharacterController.h"
+#include "presentation/FloatingText.h"
 
 namespace rs {
 namespace {
@@ -135,6 +136,10 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
       } else {
         return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry)");
       }
+    } else if (verb == "say") {
+      if (w.size() < 2) return fail("usage: say TEXT");
+      c.verb = Verb::Say;
+      c.value = std::string(Rest(line, 1));
     } else if (verb == "expect") {
       if (w.size() >= 2 && w[1] == "state") {
         if (!count(3, "expect state NAME")) return false;
@@ -201,11 +206,18 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     case Verb::Drag: driver.Drag({c.a, c.b}, c.c); return true;
     case Verb::Release: driver.Release(); return true;
     case Verb::Start:
-      // In Standby as the first touch starts it (the runner set going); later only
-      // the level's start itself.
-      if (GameManager* gm = game())
-        if (!RunStart::StartRun()) gm->StartLevel();
+      if (GameManager* gm = game()) gm->StartLevel();
       return why.empty();
+    case Verb::Say: {
+      FloatingText* texts = FloatingText::Instance();
+      if (!texts) {
+        why = "the scene has no FloatingText";
+        Log::Error("say: " + why);
+        return false;
+      }
+      texts->LaunchScreenPos(c.value, Color::white(), Vector3::zero());
+      return true;
+    }
     case Verb::Success:
       if (GameManager* gm = game()) gm->SuccessLevel(c.a);
       return why.empty();

@@ -8,11 +8,13 @@
 //   touch X Y             touch 0 goes down at screen pixel (X, Y) and stays down
 //   drag X Y SECONDS      move the held touch to (X, Y) over SECONDS, running those frames
 //   release               touch 0 lifts
-//   call start            start the level as the first touch does (the runner set going)
+//   call start            GameManager.StartLevel (the runner stays put: a touch on the
+//                         start area starts the run)
 //   call success DELAY    GameManager.SuccessLevel(DELAY)
 //   call fail DELAY       GameManager.CheckLevelFailed(DELAY)
 //   call next DELAY       SceneController.NextScene(DELAY)
 //   call retry            SceneController.RetryScene
+//   say TEXT              a floating text at the screen's centre, in white (FloatingText.LaunchScreenPos)
 //   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
 //   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
 //
@@ -52,13 +54,15 @@ class SimScript {
   static Json GameSummary();
 
  private:
-  enum class Verb { Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, ExpectState, ExpectPref };
+  enum class Verb {
+    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Say, ExpectState, ExpectPref
+  };
   struct Command {
     int line = 0;
     Verb verb = Verb::Wait;
     float a = 0, b = 0, c = 0;  // numbers, in the order the command takes them
     int frames = 0;
-    std::string key, value;     // expect: the state name, or the key and value
+    std::string key, value;     // expect: the state name, or the key and value; say: the text
   };
   bool RunOne(const Command& c, HeadlessDriver& driver, std::string& why) const;
   std::vector<Command> commands_;

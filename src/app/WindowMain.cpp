@@ -13,7 +13,6 @@
 #include <SDL.h>
 
 #include "app/AppSession.h"
-#include "app/RunStart.h"
 #include "app/SimScript.h"
 #include "app/demo/DemoDirector.h"
 #include "platform/HeadlessDriver.h"
@@ -199,7 +198,6 @@ int main(int argc, char** argv) {
     renderer.SetScreenSize(dw, dh);
 
     rs::DemoDirector::AttachOnLoad();
-    rs::RunStart::AttachOnLoad();
     if (exitCode == 0 && !rs::SceneManager::LoadSceneNow(options.app.scene)) {
       std::fprintf(stderr, "runshot: cannot load the scene '%s' (see the log above)\n", options.app.scene.c_str());
       exitCode = 1;

@@ -45,7 +45,7 @@ TEST_F(SimScriptTest, AFreshBootWaitsForTheFirstTouchOnTheJumpedCounters) {
   EXPECT_EQ(s["levelDisplayNo"], 1);
   EXPECT_EQ(s["levelAsset"], "Levels/1");
   EXPECT_EQ(s["frames"], 10);
-  EXPECT_EQ(s["analyticsRecords"], 0);
+  EXPECT_EQ(s["analyticsRecords"], 1) << "only the settings dialog's start-up quality step";
 
   r = Sim("", "--frames 10 --remote skip_to_shotgun=false");
   ASSERT_EQ(r.status, 0) << r.err;
@@ -54,7 +54,7 @@ TEST_F(SimScriptTest, AFreshBootWaitsForTheFirstTouchOnTheJumpedCounters) {
   EXPECT_EQ(s["levelAsset"], "Levels/5");
 }
 
-TEST_F(SimScriptTest, TheFirstTouchStartsTheRunAndADragSteersTheRunner) {
+TEST_F(SimScriptTest, TheFirstTouchOnTheStartAreaStartsTheRunAndADragSteersTheRunner) {
   SimRun r = Sim("touch 540 400\ndrag 810 400 0.5\nwait 2\nrelease\n");
   ASSERT_EQ(r.status, 0) << r.err;
   auto s = nlohmann::json::parse(r.out);
@@ -65,7 +65,7 @@ TEST_F(SimScriptTest, TheFirstTouchStartsTheRunAndADragSteersTheRunner) {
   const auto& p = s["playerPosition"];
   ASSERT_TRUE(p.is_array()) << r.out;
   EXPECT_EQ(p[0], 0.0) << "the runner's own object only travels forward";
-  EXPECT_NEAR(p[2].get<double>(), -5 + 8 * 149 / 60.0, 0.01) << "8 units a second from the frame after the touch";
+  EXPECT_NEAR(p[2].get<double>(), -5 + 8 * 150 / 60.0, 0.01) << "8 units a second from the frame of the touch";
 }
 
 TEST_F(SimScriptTest, EachControllerSceneRunsItsCharacter) {
@@ -85,8 +85,9 @@ TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
   SimRun r = Sim(
       "# the first level\n"
       "touch 540 300\n"
-      "call start\n"
+      "frames 1\n"
       "expect state Playing\n"
+      "say Stats Upgraded\n"
       "drag 700 300 0.5\n"
       "release\n"
       "wait 2\n"
@@ -107,7 +108,8 @@ TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
   EXPECT_EQ(s["levelNo"], 6);
   EXPECT_EQ(s["levelNoText"], 6);
   EXPECT_EQ(s["levelDisplayNo"], 2);
-  EXPECT_EQ(s["analyticsRecords"], 2) << "the money event and the transaction";
+  EXPECT_EQ(s["analyticsRecords"], 4)
+      << "the money event and the transaction, and the quality step of each of the two boots";
   const double seconds = s["seconds"].get<double>();
   EXPECT_GT(seconds, 3.4);
 
@@ -136,6 +138,8 @@ TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
       {"expect pref LevelNo 3\n", "", 3, "play.txt:1: expected LevelNo = 3, the store holds 5"},
       {"expect pref Nothing 1\n", "", 3, "play.txt:1: expected Nothing = 1, the key is not stored"},
       {"call start\n", "--scene Shop", 3, "play.txt:1: the scene has no GameManager"},
+      {"say\n", "", 3, "play.txt:1: usage: say TEXT"},
+      {"say Ad Not Loaded.\n", "--scene Shop", 3, "play.txt:1: the scene has no FloatingText"},
   };
   for (const auto& c : cases) {
     SimRun r = Sim(c.script, c.args);

@@ -1,0 +1,9 @@
+#include "gun/StartStickman.h"
+
+#include "platform/ComponentRegistry.h"
+
+namespace rs {
+
+RS_REGISTER_COMPONENT(StartStickman);
+
+}  // namespace rs

@@ -1,0 +1,17 @@
+#pragma once
+// The start screen's touch area, a full-screen widget: the first press on it
+// starts the level — the run camera, the start stickman running, the gun
+// progression bar shown, the runner set going with the finger that pressed —
+// and then the area shrinks to nothing, so it takes no further touches.
+#include "platform/MonoSingleton.h"
+#include "platform/PointerEvents.h"
+
+namespace rs {
+
+class TemporaryUIObject : public MonoSingleton<TemporaryUIObject>, public IPointerDownHandler {
+ public:
+  /// Starts the level; each step is skipped when the scene lacks its manager.
+  void OnPointerDown(const PointerEventData& e) override;
+};
+
+}  // namespace rs
