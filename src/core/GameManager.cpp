@@ -53,11 +53,6 @@ int32_t ClampToInt32(int64_t v) {
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-int32_t AnalyticsLevel() {
-  SceneController* sc = SceneController::Instance();
-  return sc ? sc->levelNoText : Prefs::GetInt("LevelNoText", 1);
-}
-
 }  // namespace
 
 void GameManager::Awake() { Boot(); }
@@ -85,7 +80,7 @@ void GameManager::Boot() {
 }
 
 void GameManager::StartLevel() {
-  OnLevelStarted.Invoke(AnalyticsLevel());
+  OnLevelStarted.Invoke(SceneController::AnalyticsLevel());
   StateMachine::StartGame();
   if (UIManager* ui = UIManager::Instance()) ui->OpenGamePanel(0);
   levelStartTime = Time::time();
@@ -103,7 +98,7 @@ void GameManager::SuccessLevel(float panelOpenDelay) {
   GunManager* guns = GunManager::Instance();
   Gun* gun = guns ? guns->currentGun.Get() : nullptr;
   const int32_t stickmen = gun ? static_cast<int32_t>(gun->collectedStickmen.size()) : 0;
-  const int32_t level = AnalyticsLevel();
+  const int32_t level = SceneController::AnalyticsLevel();
 
   AnalyticsService& analytics = Services::Analytics();
   analytics.CustomEvent("money_gained_on_level_end", level,
@@ -135,7 +130,7 @@ void GameManager::CheckLevelFailed(float panelOpenDelay) {
   OnLevelFinished.Invoke();
   StateMachine::FailGame();
   if (UIManager* ui = UIManager::Instance()) ui->OpenFailPanel(panelOpenDelay);
-  OnLevelFailed.Invoke(AnalyticsLevel());
+  OnLevelFailed.Invoke(SceneController::AnalyticsLevel());
   Log::Info("<b>关卡 <color=red>失败</color> 在 <color=orange>" + ElapsedText() + " </color>seconds</b>");
 }
 

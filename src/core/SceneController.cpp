@@ -63,6 +63,11 @@ void SceneController::IncrementLevelNo(int32_t incremetor) {
   Prefs::SetInt(kLevelNoText, levelNoText);
 }
 
+int32_t SceneController::AnalyticsLevel() {
+  SceneController* sc = Instance();
+  return sc ? sc->levelNoText : Prefs::GetInt(kLevelNoText, 1);
+}
+
 int32_t SceneController::NextLevelNo(int32_t no) {
   if (no >= kLastLevelNo) no = kLastLevelNo - kLoopLength;
   return no + 1;

@@ -53,6 +53,9 @@ class SceneController : public MonoSingleton<SceneController> {
   /// The asset number that follows `levelNo`: +1, and after the last level back to the
   /// start of the loop (80 → 75).
   static int32_t NextLevelNo(int32_t levelNo);
+  /// The level number of analytics records: the scene's levelNoText, or the stored
+  /// "LevelNoText" when the scene has no SceneController.
+  static int32_t AnalyticsLevel();
 
   /// The level asset number to load.
   int32_t levelNo = 1;

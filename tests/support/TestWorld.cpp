@@ -4,11 +4,22 @@
 #include "platform/Paths.h"
 #include "platform/SceneManager.h"
 #include "platform/Prefs.h"
+#include "platform/QualitySettings.h"
 #include "platform/Services.h"
 
 namespace rs::test {
 
+namespace {
+void ResetDisplayQuality() {
+  QualitySettings::SetQualityLevel(QualitySettings::kHighest);
+  QualitySettings::SetRenderResolution(0, 0);
+}
+}  // namespace
+
 TestWorld::TestWorld(uint64_t seed) {
+  // Display quality is engine-wide and outlives scenes (the resolution reduction of the
+  // splash scene lasts the app's run): each test starts from the defaults and leaves them.
+  ResetDisplayQuality();
   Paths::SetDataDir(data_.Path());
   Prefs::SetStore(&store_);
   Services::Reset();
@@ -30,6 +41,7 @@ TestWorld::~TestWorld() {
     Assets::ClearCache();
   }
   Paths::SetDataDir("");
+  ResetDisplayQuality();
 }
 
 void TestWorld::UseAssets(const std::string& dir) {

@@ -1,0 +1,197 @@
+#include "presentation/SettingsPanel.h"
+
+#include "core/SceneController.h"
+#include "platform/AnalyticsParams.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Prefs.h"
+#include "platform/QualitySettings.h"
+#include "platform/Services.h"
+#include "platform/Transform.h"
+#include "platform/Tween.h"
+#include "presentation/AudioManager.h"
+#include "presentation/DataManager.h"
+#include "presentation/Haptics.h"
+
+namespace rs {
+
+namespace {
+
+constexpr float kFadeTime = 0.3f;
+constexpr float kOpenScaleTime = 0.3f;
+constexpr float kCloseScaleTime = 0.2f;
+constexpr float kClosedPanelScale = 0.9f;
+constexpr float kLabelTime = 0.2f;
+constexpr float kChosenLabelScale = 1.85f;
+constexpr float kPopVolume = 0.4f;
+constexpr float kTogglePopPitch = 0.5f;
+constexpr float kQualityPopPitch = 1.0f;
+
+// One step of the quality slider.
+struct QualityStep {
+  int engineLevel;
+  const char* analyticsName;
+  int label;  // index in _qualityLevelTexts
+};
+
+// Exactly 0 is Low, exactly 1 is Mid, anything else High.
+QualityStep StepOf(float sliderValue) {
+  if (sliderValue == 0.0f) return {1, "Low", 0};
+  if (sliderValue == 1.0f) return {2, "Mid", 1};
+  return {3, "High", 2};
+}
+
+void Send(const char* eventName, const AnalyticsParams& params = AnalyticsParams()) {
+  Services::Analytics().CustomEvent(eventName, SceneController::AnalyticsLevel(), params);
+}
+
+// The button's background: its target graphic when that is an image, else its own image.
+Image* BackgroundOf(Button& button) {
+  if (auto* image = dynamic_cast<Image*>(button.targetGraphic.Get())) return image;
+  return button.GetComponent<Image>();
+}
+
+}  // namespace
+
+void SettingsPanel::DeclareFields(FieldList<SettingsPanel>& f) {
+  f.Add("_hapticsButton", &SettingsPanel::_hapticsButton)
+      .Add("_hapticsIcon", &SettingsPanel::_hapticsIcon)
+      .Add("_hapticsOnSprite", &SettingsPanel::_hapticsOnSprite)
+      .Add("_hapticsOffSprite", &SettingsPanel::_hapticsOffSprite)
+      .Add("_soundButton", &SettingsPanel::_soundButton)
+      .Add("_soundIcon", &SettingsPanel::_soundIcon)
+      .Add("_soundOnSprite", &SettingsPanel::_soundOnSprite)
+      .Add("_soundOffSprite", &SettingsPanel::_soundOffSprite)
+      .Add("_qualitySlider", &SettingsPanel::_qualitySlider)
+      .Add("_qualityLevelTexts", &SettingsPanel::_qualityLevelTexts)
+      .Add("_activeSprite", &SettingsPanel::_activeSprite)
+      .Add("_inactiveSprite", &SettingsPanel::_inactiveSprite)
+      .Add("_panel", &SettingsPanel::_panel)
+      .Add("_isHapticsOn", &SettingsPanel::_isHapticsOn)
+      .Add("_isSoundOn", &SettingsPanel::_isSoundOn)
+      .Add("_qualityLevel", &SettingsPanel::_qualityLevel)
+      .Add("_isInitialized", &SettingsPanel::_isInitialized)
+      .Add("_canvasGroup", &SettingsPanel::_canvasGroup)
+      .Method("InitPanel", &SettingsPanel::InitPanel)
+      .Method("ToggleHaptics", &SettingsPanel::ToggleHaptics)
+      .Method("ToggleSound", &SettingsPanel::ToggleSound)
+      .Method("OpenPanel", &SettingsPanel::OpenPanel)
+      .Method("ClosePanel", &SettingsPanel::ClosePanel)
+      .Method("HandleQualityChange", &SettingsPanel::HandleQualityChange);
+}
+
+RS_REGISTER_COMPONENT(SettingsPanel);
+
+void SettingsPanel::Start() {
+  _isHapticsOn = DataManager::GetVibration();
+  _isSoundOn = DataManager::GetAudio();
+  _qualityLevel = QualitySettings::GetQualityLevel();
+  _canvasGroup = GetComponent<CanvasGroup>();
+  InitPanel();
+}
+
+void SettingsPanel::InitPanel() {
+  if (!_isHapticsOn) ShowSwitch(_hapticsButton.Get(), _hapticsIcon.Get(), false, _hapticsOnSprite, _hapticsOffSprite);
+  if (!_isSoundOn) ShowSwitch(_soundButton.Get(), _soundIcon.Get(), false, _soundOnSprite, _soundOffSprite);
+  if (Slider* slider = _qualitySlider.Get()) {
+    // A change of value runs HandleQualityChange through the slider's bound call. When the
+    // slider already shows this step nothing changes and nothing would run, so the step is
+    // applied here: start-up always sends the quality once and enlarges its label.
+    const float before = slider->value();
+    slider->SetValue(float(_qualityLevel - 1));
+    if (slider->value() == before) HandleQualityChange();
+  }
+  _isInitialized = true;
+}
+
+void SettingsPanel::ToggleHaptics() {
+  _isHapticsOn = !_isHapticsOn;
+  ShowSwitch(_hapticsButton.Get(), _hapticsIcon.Get(), _isHapticsOn, _hapticsOnSprite, _hapticsOffSprite);
+  DataManager::SetVibration(_isHapticsOn);
+  Send(_isHapticsOn ? "haptics_turned_on" : "haptics_turned_off");
+  PunchButton(_hapticsButton.Get());
+  PlayPop(kTogglePopPitch);
+  Haptics::Medium();  // after the store: turning vibration on gives one pulse, off none
+}
+
+void SettingsPanel::ToggleSound() {
+  _isSoundOn = !_isSoundOn;
+  ShowSwitch(_soundButton.Get(), _soundIcon.Get(), _isSoundOn, _soundOnSprite, _soundOffSprite);
+  Prefs::SetInt("AudioState", _isSoundOn ? 1 : 0);
+  DataManager::SetAudio(_isSoundOn);
+  Send(_isSoundOn ? "sound_turned_on" : "sound_turned_off");
+  PunchButton(_soundButton.Get());
+  PlayPop(kTogglePopPitch);  // heard only when sound has just been turned on
+  Haptics::Medium();
+}
+
+void SettingsPanel::OpenPanel() {
+  CanvasGroup* group = _canvasGroup.Get();
+  RectTransform* panel = _panel.Get();
+  if (group) {
+    Tweens::Kill(group);
+    group->interactable = true;
+    group->blocksRaycasts = true;
+    Tweens::FloatTo(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f, kFadeTime);
+  }
+  if (panel) {
+    Tweens::Kill(panel->transform());
+    panel->transform().SetLocalScale(Vector3::one() * kClosedPanelScale);
+    Tweens::Scale(panel->transform(), 1.0f, kOpenScaleTime);
+  }
+  Send("settings_panel_opened");
+}
+
+void SettingsPanel::ClosePanel() {
+  CanvasGroup* group = _canvasGroup.Get();
+  RectTransform* panel = _panel.Get();
+  if (group) {
+    Tweens::Kill(group);
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    Tweens::FloatTo(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, kFadeTime);
+  }
+  if (panel) {
+    Tweens::Kill(panel->transform());
+    Tweens::Scale(panel->transform(), kClosedPanelScale, kCloseScaleTime);
+  }
+  Send("settings_panel_closed");
+}
+
+void SettingsPanel::HandleQualityChange() {
+  Slider* slider = _qualitySlider.Get();
+  if (!slider) return;
+  for (const Ref<Text>& label : _qualityLevelTexts)
+    if (Text* t = label.Get()) Tweens::Scale(t->transform(), 1.0f, kLabelTime);
+
+  const QualityStep step = StepOf(slider->value());
+  QualitySettings::SetQualityLevel(step.engineLevel);
+  if (Text* chosen = _qualityLevelTexts[size_t(step.label)].Get()) {
+    Tweens::Complete(chosen->transform());
+    Tweens::Scale(chosen->transform(), kChosenLabelScale, kLabelTime);
+  }
+  Prefs::SetInt("QualityLevel", step.engineLevel);
+  Send("quality_level_changed", AnalyticsParams().Set("quality_level", step.analyticsName));
+  if (_isInitialized) {
+    PlayPop(kQualityPopPitch);
+    Haptics::Medium();
+  }
+}
+
+void SettingsPanel::ShowSwitch(Button* button, Image* icon, bool on, const std::string& onIcon,
+                               const std::string& offIcon) {
+  if (button)
+    if (Image* background = BackgroundOf(*button)) background->sprite = on ? _activeSprite : _inactiveSprite;
+  if (icon) icon->sprite = on ? onIcon : offIcon;
+}
+
+void SettingsPanel::PunchButton(Button* button) {
+  if (!button) return;
+  Tweens::Complete(button->transform());
+  Tweens::PunchScale(button->transform(), Vector3::one() * 0.15f, 0.15f, 10, 1.0f);
+}
+
+void SettingsPanel::PlayPop(float pitch) {
+  if (AudioManager* audio = AudioManager::Instance()) audio->Play("Pop_2", 0.0f, kPopVolume, pitch);
+}
+
+}  // namespace rs
