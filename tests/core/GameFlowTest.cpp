@@ -70,8 +70,8 @@ TEST_F(GameFlowTest, BootRunsTheManagersInOrderAndSkipsTheMissingOnes) {
   std::vector<std::string> skipped;
   for (const auto& e : errors)
     if (e.find("its start-up is skipped") != std::string::npos) skipped.push_back(e);
-  const char* missing[] = {"BonusLevelManager", "UIFillable", "ParticleManager", "AudioManager", "StartStickman",
-                           "CollectableStickmanManager", "BreakableObstacleManager", "Finish", "MoneyManager"};
+  const char* missing[] = {"BonusLevelManager", "UIFillable", "CollectableStickmanManager", "BreakableObstacleManager",
+                           "Finish", "MoneyManager"};
   ASSERT_EQ(skipped.size(), std::size(missing));
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_THAT(skipped[i], HasSubstr(std::string("no ") + missing[i] + ";"));
 }
