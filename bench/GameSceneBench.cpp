@@ -1,0 +1,75 @@
+// A frame of the real game scene during a run: the level, the runner steered by a
+// sweeping finger, cameras, the start screen's widgets gone by, the feedback
+// managers idle, plus the CPU side of drawing it (the 3-D queue and the widget pass).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AllocationCount.h"
+#include "platform/Camera.h"
+#include "platform/HeadlessDriver.h"
+#include "platform/Log.h"
+#include "platform/MemoryStore.h"
+#include "platform/Paths.h"
+#include "platform/Prefs.h"
+#include "platform/RenderQueue.h"
+#include "platform/SceneManager.h"
+#include "platform/Services.h"
+#include "platform/UiBuilder.h"
+#include "platform/UiDrawList.h"
+#include "platform/World.h"
+
+namespace {
+
+struct RunningGame {
+  std::string dataDir = (std::filesystem::temp_directory_path() / "runshot-bench-game").string();
+  rs::MemoryStore store;
+  rs::World world;
+  rs::HeadlessDriver driver{world};
+  rs::RenderQueue queue;
+  rs::UiDrawList ui;
+  float fingerX = 300, fingerStep = 6;
+  bool loaded = false;
+
+  RunningGame() {
+    rs::Log::SetEcho(false);
+    std::filesystem::create_directories(dataDir);
+    rs::Paths::SetDataDir(dataDir);
+    rs::Prefs::SetStore(&store);
+    rs::Services::InstallLocal(dataDir);
+    loaded = rs::SceneManager::LoadSceneNow("Game");
+    driver.RunFrames(2);
+    driver.Touch({540, 400});  // the start area: the run begins and this finger steers
+    driver.RunFrames(120);     // past the camera blend
+  }
+  ~RunningGame() {
+    rs::Services::Reset();
+    rs::Prefs::SetStore(nullptr);
+    rs::Paths::SetDataDir("");
+  }
+
+  void Frame() {
+    fingerX += fingerStep;
+    if (fingerX > 780 || fingerX < 300) fingerStep = -fingerStep;
+    driver.Drag({fingerX, 400}, 1.0f / 60.0f);  // runs one frame
+    if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
+    rs::UiBuilder::Build(world, 1080, 1920, ui);
+  }
+};
+
+void BM_GameSceneFrame(benchmark::State& state) {
+  RunningGame game;
+  if (!game.loaded) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  for (int i = 0; i < 60; ++i) game.Frame();  // warm: every buffer at its size
+  const long before = bench::AllocationCount();
+  for (auto _ : state) game.Frame();
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
