@@ -125,15 +125,8 @@ void SettingsPanel::ToggleSound() {
 }
 
 void SettingsPanel::OpenPanel() {
-  CanvasGroup* group = _canvasGroup.Get();
-  RectTransform* panel = _panel.Get();
-  if (group) {
-    Tweens::Kill(group);
-    group->interactable = true;
-    group->blocksRaycasts = true;
-    Tweens::FloatTo(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 1.0f, kFadeTime);
-  }
-  if (panel) {
+  FadeGroup(true);
+  if (RectTransform* panel = _panel.Get()) {
     Tweens::Kill(panel->transform());
     panel->transform().SetLocalScale(Vector3::one() * kClosedPanelScale);
     Tweens::Scale(panel->transform(), 1.0f, kOpenScaleTime);
@@ -142,19 +135,22 @@ void SettingsPanel::OpenPanel() {
 }
 
 void SettingsPanel::ClosePanel() {
-  CanvasGroup* group = _canvasGroup.Get();
-  RectTransform* panel = _panel.Get();
-  if (group) {
-    Tweens::Kill(group);
-    group->interactable = false;
-    group->blocksRaycasts = false;
-    Tweens::FloatTo(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f, kFadeTime);
-  }
-  if (panel) {
+  FadeGroup(false);
+  if (RectTransform* panel = _panel.Get()) {
     Tweens::Kill(panel->transform());
     Tweens::Scale(panel->transform(), kClosedPanelScale, kCloseScaleTime);
   }
   Send("settings_panel_closed");
+}
+
+void SettingsPanel::FadeGroup(bool open) {
+  CanvasGroup* group = _canvasGroup.Get();
+  if (!group) return;
+  Tweens::Kill(group);
+  group->interactable = open;
+  group->blocksRaycasts = open;
+  Tweens::FloatTo(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
+                  open ? 1.0f : 0.0f, kFadeTime);
 }
 
 void SettingsPanel::HandleQualityChange() {

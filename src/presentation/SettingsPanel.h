@@ -66,6 +66,8 @@ class SettingsPanel : public Component {
   /// Background and icon of a switch button for its state.
   void ShowSwitch(Button* button, Image* icon, bool on, const std::string& onIcon, const std::string& offIcon);
   /// Finishes the button's running tween and punches its scale.
+  /// Opens (or closes) the dialog's group: touches on or off, opacity faded to 1 (or 0).
+  void FadeGroup(bool open);
   static void PunchButton(Button* button);
   static void PlayPop(float pitch);
 };

@@ -189,7 +189,8 @@ TEST(SpriteAtlas, DrawsEveryNamedSpriteWithSoftEdges) {
   const SpriteAtlas& atlas = SpriteAtlas::Default();
   const char* names[] = {"Circle", "Ring",  "RoundedPanel", "Pill",  "Square",    "Gradient", "Money",
                          "Star",   "Gear",  "Play",         "Lock",  "Sound",     "SoundOff", "Vibration",
-                         "Hand",   "Arrow", "Check",        "Cross", "Gift",      "Video",    "Heart", "Gun"};
+                         "Hand",   "Arrow", "Check",        "Cross", "Gift",      "Video",    "Heart", "Gun",
+                         "VibrationOff", "ButtonGreen", "ButtonGrey"};
   const auto& px = atlas.texture().pixels();
   const int w = atlas.texture().width();
   for (const char* name : names) {
@@ -207,5 +208,7 @@ TEST(SpriteAtlas, DrawsEveryNamedSpriteWithSoftEdges) {
   EXPECT_EQ(atlas.Inline(1)->name, "Video");
   EXPECT_EQ(atlas.Inline(2)->name, "Star");
   EXPECT_EQ(atlas.Inline(int(SpriteAtlas::InlineNames().size())), nullptr);
+  EXPECT_EQ(atlas.Inline(16)->name, "VibrationOff");
   EXPECT_TRUE(atlas.Find("RoundedPanel")->hasBorder());
+  EXPECT_TRUE(atlas.Find("ButtonGreen")->hasBorder());
 }
