@@ -35,7 +35,8 @@ const char* kUsage =
     "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
     "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--widgets N]\n"
     "               [--quality 1|2|3] [--script FILE]\n"
-    "Plays the game in a window; the mouse is your finger.\n"
+    "Plays the game in a window; the mouse is your finger. Starts on the splash screen\n"
+    "(then the loading bar and the game) unless --scene names another scene.\n"
     "  --frames N           quit after N frames\n"
     "  --screenshot FILE    after --frames frames (default 30), save the window as a PNG and quit\n"
     "  --bench-frames N     time N frames (after a warm-up) and print frame-time percentiles\n"
@@ -45,8 +46,16 @@ const char* kUsage =
     "  --script FILE        first play a runshot-sim script (scripted touches, fixed frames)\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
+// The window opens on the splash screen, as the app does on a phone: splash, then the
+// loading bar, then the game scene. --scene NAME starts elsewhere (--scene Game skips both).
+rs::AppOptions WindowAppDefaults() {
+  rs::AppOptions o;
+  o.scene = "Splash";
+  return o;
+}
+
 struct WindowOptions {
-  rs::AppOptions app;
+  rs::AppOptions app = WindowAppDefaults();
   bool framesGiven = false;
   std::string screenshot;
   std::string script;
