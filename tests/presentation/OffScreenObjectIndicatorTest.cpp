@@ -89,4 +89,19 @@ TEST(OffScreenObjectIndicatorSceneTest, WithoutTheUICameraSpaceItLogsAndMakesNoA
   EXPECT_NE(log.errors[0].find("UICameraSpace"), std::string::npos);
 }
 
+TEST(OffScreenObjectIndicatorSceneTest, TheGameSceneHoldsTheArrowsOverTheRun) {
+  test::TestWorld tw;
+  ASSERT_TRUE(tw.LoadScene("Game"));
+  test::LogCapture log;
+  GameObject* crate = tw.world().CreateObject("Crate");
+  crate->transform().SetPosition({-60, 0, 10});  // far off the left of the start view
+  auto* indicator = crate->AddComponent<OffScreenObjectIndicator>();
+  indicator->indicationSprite = "Arrow";
+  tw.Frames(2);
+  ASSERT_TRUE(indicator->pointerRectTransform);
+  EXPECT_EQ(indicator->pointerRectTransform->transform().parent()->gameObject().name(), "Indicators");
+  EXPECT_FLOAT_EQ(indicator->pointerRectTransform->transform().localScale().x, 1.0f) << "shown: its object is off screen";
+  EXPECT_TRUE(log.errors.empty());
+}
+
 }  // namespace
