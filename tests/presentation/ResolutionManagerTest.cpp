@@ -46,3 +46,20 @@ TEST(ResolutionManagerTest, TheFirstOneLowersTheResolutionOnceAndOutlivesSceneLo
   EXPECT_EQ(QualitySettings::renderWidth(), 540);
   EXPECT_EQ(QualitySettings::renderHeight(), 1170);
 }
+
+TEST(ResolutionManagerTest, StrengthsOutsideZeroToOneNeverEnlargeOrBreakThePicture) {
+  // The cap never renders above the screen, and a factor of zero or below means no cap.
+  const struct {
+    float strength;
+    int width, height;  // the 3-D picture on a 1080 × 2340 screen at High
+  } cases[] = {{1.5f, 1080, 2340}, {1.0f, 1080, 2340}, {0.0f, 1080, 2340}, {-0.5f, 1080, 2340}, {0.5f, 540, 1170}};
+  for (const auto& c : cases) {
+    test::TestWorld tw;
+    tw.world().input().SetScreenSize(1080, 2340);
+    Make(tw, 1.0f)->ReduceResolution(c.strength);
+    int w = 0, h = 0;
+    QualitySettings::RenderSize(1080, 2340, w, h);
+    EXPECT_EQ(w, c.width) << c.strength;
+    EXPECT_EQ(h, c.height) << c.strength;
+  }
+}
