@@ -1,8 +1,6 @@
 #include "core/GameManager.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "core/BonusLevelManager.h"
@@ -46,11 +44,6 @@ void InitManager(std::string_view name, T* manager) {
 
 void AskForInterstitial() {
   if (AdManager* ads = AdManager::Instance.Get()) ads->TryShowInterstitial();
-}
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -104,13 +97,13 @@ void GameManager::SuccessLevel(float panelOpenDelay) {
   analytics.CustomEvent("money_gained_on_level_end", level,
                         AnalyticsParams()
                             .Set("gained_money_amount", amount)
-                            .Set("total_money_amount", ClampToInt32(total)));
+                            .Set("total_money_amount", Mathf::ClampToInt32(total)));
   analytics.Transaction("money", level, amount, total, "money_gained_on_level_finish");
   if (BreakableLevelEnd* end = BreakableLevelEnd::Instance()) {
     analytics.LevelCompleted(level, AnalyticsParams()
                                         .Set("collected_stickmen_count", stickmen)
                                         .Set("collected_money_amount", amount)
-                                        .Set("level_end_blocks_no", ClampToInt32(int64_t{end->lastRoadIndex} + 1)));
+                                        .Set("level_end_blocks_no", Mathf::ClampToInt32(int64_t{end->lastRoadIndex} + 1)));
   }
 
   OnLevelFinished.Invoke();

@@ -1,7 +1,5 @@
 #include "core/SceneController.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "core/RemoteConfigManager.h"
@@ -23,13 +21,6 @@ constexpr const char* kLevelNoText = "LevelNoText";
 constexpr const char* kLevelDisplayNo = "LevelDisplayNo";
 constexpr float kCoverSeconds = 0.25f;  // the transition cover's fade before the load
 constexpr float kCrossFadeScale = 13.0f;
-
-// a + b without wrapping past the int32 range.
-int32_t SaturatingAdd(int32_t a, int32_t b) {
-  int64_t sum = static_cast<int64_t>(a) + b;
-  return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
 
 void AskForInterstitial() {
   if (AdManager* ads = AdManager::Instance.Get()) ads->TryShowInterstitial();
@@ -57,8 +48,8 @@ int32_t SceneController::LevelDisplayNo() const { return Prefs::GetInt(kLevelDis
 void SceneController::SetLevelDisplayNo(int32_t value) { Prefs::SetInt(kLevelDisplayNo, value); }
 
 void SceneController::IncrementLevelNo(int32_t incremetor) {
-  levelNo = SaturatingAdd(levelNo, incremetor);
-  levelNoText = SaturatingAdd(levelNoText, incremetor);
+  levelNo = Mathf::SaturatingAdd(levelNo, incremetor);
+  levelNoText = Mathf::SaturatingAdd(levelNoText, incremetor);
   Prefs::SetInt(kLevelNo, levelNo);
   Prefs::SetInt(kLevelNoText, levelNoText);
 }
@@ -75,7 +66,7 @@ int32_t SceneController::NextLevelNo(int32_t no) {
 
 void SceneController::NextScene(float delay) {
   if (RemoteConfigManager::LevelEndInterstitialType() == 0) AskForInterstitial();
-  SetLevelDisplayNo(SaturatingAdd(LevelDisplayNo(), 1));
+  SetLevelDisplayNo(Mathf::SaturatingAdd(LevelDisplayNo(), 1));
   StartCoroutine(NextSceneSequence(delay));
 }
 
@@ -84,7 +75,7 @@ Coroutine SceneController::NextSceneSequence(float delay) {
   if (UIManager* ui = UIManager::Instance()) ui->FadeInLevelTransitionPanel();
   co_await Seconds(kCoverSeconds);
   // The field keeps the number of the level just finished (the milestone reads it).
-  Prefs::SetInt(kLevelNoText, SaturatingAdd(levelNoText, 1));
+  Prefs::SetInt(kLevelNoText, Mathf::SaturatingAdd(levelNoText, 1));
   levelNo = NextLevelNo(levelNo);
   CheckTokenByLevelNo();
   Prefs::SetInt(kLevelNo, levelNo);

@@ -41,6 +41,12 @@ inline bool Approximately(float a, float b) {
 inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
 inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
 inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+/// A 64-bit value held to the int32 range (counters and amounts saturate, never wrap).
+inline int32_t ClampToInt32(int64_t v) {
+  return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+/// a + b held to the int32 range.
+inline int32_t SaturatingAdd(int32_t a, int32_t b) { return ClampToInt32(int64_t{a} + b); }
 }  // namespace Mathf
 
 struct Vector2 {

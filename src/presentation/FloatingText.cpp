@@ -1,8 +1,5 @@
 #include "presentation/FloatingText.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
@@ -22,11 +19,6 @@ constexpr float kGrowScale = 1.4f;
 constexpr float kGrowSeconds = 0.4f;
 constexpr float kRiseSeconds = 0.3f;
 constexpr float kFadeSeconds = 0.3f;
-
-int SaturatingAdd(int a, int b) {
-  const int64_t sum = int64_t{a} + int64_t{b};
-  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 }  // namespace
 
@@ -68,7 +60,7 @@ void FloatingText::Launch(int text, Color color, Vector3 worldPos, bool reuse, c
   StopAllCoroutines();
   TakeSceneParts();
   if (reuse) ShrinkPrevious(0.5f);
-  const int total = SaturatingAdd(text, lastValue);
+  const int total = Mathf::SaturatingAdd(text, lastValue);
   Text* label = NewText(1.0f, prefix + std::to_string(total) + postfix, color);
   lastValue = total;
   if (!label) return;
