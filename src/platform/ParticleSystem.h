@@ -29,6 +29,7 @@
 #include "platform/FloatRange.h"
 #include "platform/Math.h"
 #include "platform/Random.h"
+#include "platform/Transform.h"
 
 namespace rs {
 
@@ -132,6 +133,11 @@ class ParticleSystem : public Component {
   const std::vector<Particle>& particles() const { return particles_; }
   /// Average of the world scale's axes: what sizes are multiplied by.
   float WorldScale() const;
+  /// Calls draw(particle, world position, size, alpha) for each living particle as it
+  /// looks now (size and alpha over its life, local simulation placed and scaled by the
+  /// object), skipping those shrunk or faded to nothing. Both draw passes use it.
+  template <class Draw>
+  void ForEachDrawn(Draw&& draw) const;
   /// True when the object lies under a canvas (drawn by the widget pass, not in
   /// 3-D). Cached; looked up again only after some object changed its parent.
   bool onScreenCanvas() const;
@@ -162,5 +168,19 @@ class ParticleSystem : public Component {
   mutable uint64_t canvasCheckedAt_ = ~uint64_t{0};  // Transform::parentChangeCount() of the last look-up
   mutable bool onCanvas_ = false;
 };
+
+template <class Draw>
+void ParticleSystem::ForEachDrawn(Draw&& draw) const {
+  const bool local = simulationSpace == ParticleSpace::Local;
+  const Matrix4x4& m = transform().localToWorldMatrix();
+  const float scale = local ? WorldScale() : 1.0f;
+  for (const Particle& p : particles_) {
+    const float t = p.age / p.lifetime;
+    const float size = p.size * scale * Mathf::LerpUnclamped(1.0f, endSize, t);
+    const float alpha = p.color.a * Mathf::LerpUnclamped(1.0f, endAlpha, t);
+    if (size <= 0.0f || alpha <= 0.0f) continue;
+    draw(p, local ? m.MultiplyPoint3x4(p.position) : p.position, size, alpha);
+  }
+}
 
 }  // namespace rs

@@ -255,20 +255,12 @@ void RenderQueue::AddParticles(World& world) {
   }
   std::sort(systems_.begin(), systems_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   for (const auto& [distance, ps] : systems_) {
-    bool local = ps->simulationSpace == ParticleSpace::Local;
-    const Matrix4x4& m = ps->transform().localToWorldMatrix();
-    float scale = local ? ps->WorldScale() : 1.0f;
     auto& out = ps->blend == ParticleBlend::Additive ? particlesAdditive : particlesAlpha;
-    float square = ps->look == ParticleLook::Square ? 1.0f : 0.0f;
-    for (const Particle& p : ps->particles()) {
-      float t = p.age / p.lifetime;
-      Vector3 pos = local ? m.MultiplyPoint3x4(p.position) : p.position;
-      float size = p.size * scale * Mathf::LerpUnclamped(1.0f, ps->endSize, t);
-      float alpha = p.color.a * Mathf::LerpUnclamped(1.0f, ps->endAlpha, t);
-      if (size <= 0.0f || alpha <= 0.0f) continue;
+    const float square = ps->look == ParticleLook::Square ? 1.0f : 0.0f;
+    ps->ForEachDrawn([&](const Particle& p, Vector3 pos, float size, float alpha) {
       out.push_back(
           {{pos.x, pos.y, pos.z}, size, p.rotation * Mathf::Deg2Rad, square, {p.color.r, p.color.g, p.color.b, alpha}});
-    }
+    });
   }
 }
 

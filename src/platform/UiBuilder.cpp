@@ -32,23 +32,17 @@ void DrawParticles(const ParticleSystem& ps, UiPainter& painter) {
   if (!sprite) return;
   const Vector2 uvs[4] = {sprite->uvMin, {sprite->uvMax.x, sprite->uvMin.y}, sprite->uvMax,
                           {sprite->uvMin.x, sprite->uvMax.y}};
-  const bool local = ps.simulationSpace == ParticleSpace::Local;
-  const Matrix4x4& m = ps.transform().localToWorldMatrix();
-  const float scale = local ? ps.WorldScale() : 1.0f;
-  for (const Particle& p : ps.particles()) {
-    const float t = p.age / p.lifetime;
-    const float size = p.size * scale * Mathf::LerpUnclamped(1.0f, ps.endSize, t);
-    const float alpha = p.color.a * Mathf::LerpUnclamped(1.0f, ps.endAlpha, t) * painter.alpha();
-    if (size <= 0.0f || alpha <= 0.0f) continue;
-    const Vector3 at = local ? m.MultiplyPoint3x4(p.position) : p.position;
+  const float groupAlpha = painter.alpha();
+  ps.ForEachDrawn([&](const Particle& p, Vector3 at, float size, float alpha) {
     const float radians = p.rotation * Mathf::Deg2Rad;
     const float h = size * 0.5f;
     const Vector2 ax{std::cos(radians) * h, std::sin(radians) * h};  // half of the turned x axis
     const Vector2 ay{-ax.y, ax.x};                                    // half of the turned y axis
     const Vector2 c{at.x, at.y};
     const Vector2 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-    painter.list().AddQuad(corners, uvs, PackColor({p.color.r, p.color.g, p.color.b, alpha}), &atlas.texture());
-  }
+    painter.list().AddQuad(corners, uvs, PackColor({p.color.r, p.color.g, p.color.b, alpha * groupAlpha}),
+                           &atlas.texture());
+  });
 }
 
 void DrawNode(GameObject& go, UiPainter& painter, float alpha) {
@@ -60,12 +54,13 @@ void DrawNode(GameObject& go, UiPainter& painter, float alpha) {
   if (alpha <= 0.0f) return;
   bool placed = false;
   for (size_t i = 0; i < comps.size(); ++i) {
-    if (auto* ps = dynamic_cast<ParticleSystem*>(comps[i].get())) {
-      if (ps->enabled() && ps->IsAlive() && ps->particleCount() > 0) DrawParticles(*ps, painter);
+    auto* g = dynamic_cast<Graphic*>(comps[i].get());
+    if (!g) {
+      if (auto* ps = dynamic_cast<ParticleSystem*>(comps[i].get()))
+        if (ps->enabled() && ps->IsAlive() && ps->particleCount() > 0) DrawParticles(*ps, painter);
       continue;
     }
-    auto* g = dynamic_cast<Graphic*>(comps[i].get());
-    if (!g || !g->enabled() || !g->IsAlive()) continue;
+    if (!g->enabled() || !g->IsAlive()) continue;
     RectTransform* rt = g->rectTransform();
     if (!rt) continue;
     if (!placed) {
