@@ -156,8 +156,7 @@ void SceneCallList::InvokeCalls(const SceneValue& value) const {
       Log::Error("a call to " + call.component->name + "." + call.method->name + " is skipped: " + why);
       continue;
     }
-    if (call.method->argument == SceneArg::None) call.method->call(*c, SceneValue{});
-    else call.method->call(*c, value);
+    call.method->call(*c, value);  // an operation without an argument ignores the value
   }
 }
 
