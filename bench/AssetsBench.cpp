@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/World.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/world/World.h"
 
 namespace rs {
 namespace {

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
-#include "platform/AudioListener.h"
-#include "platform/Log.h"
-#include "platform/MemoryStore.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/world/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 

@@ -7,18 +7,18 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "platform/Camera.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/Log.h"
-#include "platform/MemoryStore.h"
-#include "platform/Paths.h"
-#include "platform/Prefs.h"
-#include "platform/RenderQueue.h"
-#include "platform/SceneManager.h"
-#include "platform/Services.h"
-#include "platform/UiBuilder.h"
-#include "platform/UiDrawList.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/world/HeadlessDriver.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/core/Paths.h"
+#include "platform/store/Prefs.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/services/Services.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/world/World.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/MemoryStore.h"
-#include "platform/Physics.h"
-#include "platform/Prefs.h"
-#include "platform/Rigidbody.h"
-#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/physics/Physics.h"
+#include "platform/store/Prefs.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/world/World.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 // simulation, and the camera brain. The GPU side is timed by `runshot --bench-frames`.
 #include <benchmark/benchmark.h>
 
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/CameraBrain.h"
-#include "platform/Light.h"
-#include "platform/MemoryStore.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Prefs.h"
-#include "platform/RenderQueue.h"
-#include "platform/StickmanRig.h"
-#include "platform/Transform.h"
-#include "platform/VirtualCamera.h"
-#include "platform/World.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/CameraBrain.h"
+#include "platform/render/Light.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/store/Prefs.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/render/StickmanRig.h"
+#include "platform/scene/Transform.h"
+#include "platform/render/VirtualCamera.h"
+#include "platform/world/World.h"
 
 namespace {
 

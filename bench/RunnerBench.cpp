@@ -4,12 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Input.h"
-#include "platform/MemoryStore.h"
-#include "platform/Prefs.h"
-#include "platform/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/input/Input.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/world/World.h"
 #include "player/Interractable.h"
 #include "player/LinearCharacterController.h"
 #include "player/Player.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StoreFactory.h"
+#include "platform/store/StoreFactory.h"
 
 namespace {
 

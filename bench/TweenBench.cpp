@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/tween/Tween.h"
+#include "platform/world/World.h"
 
 namespace {
 

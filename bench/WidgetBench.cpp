@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/Font.h"
-#include "platform/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/scene/GameObject.h"
 #include "AllocationCount.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/UiBuilder.h"
-#include "platform/UiDrawList.h"
-#include "platform/World.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/world/World.h"
 
 namespace {
 

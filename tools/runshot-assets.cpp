@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/AssetChecker.h"
-#include "platform/Log.h"
-#include "platform/Paths.h"
+#include "platform/assets/AssetChecker.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
 
 int main(int argc, char** argv) {
   std::string command = argc > 1 ? argv[1] : "";

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "core/LevelGenerator.h"
-#include "platform/Paths.h"
+#include "platform/core/Paths.h"
 
 namespace {
 

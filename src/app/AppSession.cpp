@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "platform/Log.h"
-#include "platform/Paths.h"
-#include "platform/Prefs.h"
-#include "platform/Services.h"
-#include "platform/StoreFactory.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/store/Prefs.h"
+#include "platform/services/Services.h"
+#include "platform/store/StoreFactory.h"
 #include "platform/backends/local/LocalAnalytics.h"
 
 namespace rs {

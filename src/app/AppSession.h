@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 namespace rs {
 

@@ -17,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/MemoryStore.h"
-#include "platform/Paths.h"
-#include "platform/Store.h"
-#include "platform/StoreFactory.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/core/Paths.h"
+#include "platform/store/Store.h"
+#include "platform/store/StoreFactory.h"
 
 using namespace rs;
 

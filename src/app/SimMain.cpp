@@ -11,11 +11,11 @@
 
 #include "app/AppSession.h"
 #include "app/SimScript.h"
-#include "platform/HeadlessDriver.h"
-#include "platform/Log.h"
-#include "platform/SceneManager.h"
-#include "platform/Services.h"
-#include "platform/World.h"
+#include "platform/world/HeadlessDriver.h"
+#include "platform/core/Log.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/services/Services.h"
+#include "platform/world/World.h"
 #include "platform/backends/local/LocalAnalytics.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Json.h"
+#include "platform/core/Json.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The bonus-level buttons. Only the boot step is here so far; the bonus levels fill it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -4,10 +4,10 @@
 
 #include "core/Level.h"
 #include "core/LevelManager.h"
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/RenderSettings.h"
+#include "platform/render/Camera.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderSettings.h"
 
 namespace rs {
 

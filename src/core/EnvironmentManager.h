@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "core/EnvironmentData.h"
-#include "platform/Fields.h"
-#include "platform/MonoSingleton.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #include "core/GameDataManager.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/assets/ComponentRegistry.h"
 
 namespace rs {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "platform/MonoSingleton.h"
-#include "platform/Signal.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/core/Signal.h"
 
 namespace rs {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Fields.h"
+#include "platform/assets/Fields.h"
 
 namespace rs {
 

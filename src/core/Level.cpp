@@ -1,8 +1,8 @@
 #include "core/Level.h"
 
 #include "core/RemoteConfigManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Log.h"
 
 namespace rs {
 

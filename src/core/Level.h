@@ -4,8 +4,8 @@
 // and activates one of them when it is created.
 #include <array>
 
-#include "platform/Fields.h"
-#include "platform/GameObject.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/GameObject.h"
 
 namespace rs {
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
-#include "platform/Math.h"
-#include "platform/Random.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Random.h"
 
 namespace rs {
 namespace {

@@ -2,10 +2,10 @@
 
 #include "core/RemoteConfigManager.h"
 #include "core/SceneController.h"
-#include "platform/Assets.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
 #include "ui/PopUpManager.h"
 
 namespace rs {

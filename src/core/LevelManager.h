@@ -11,8 +11,8 @@
 #include <string>
 
 #include "core/Level.h"
-#include "platform/Fields.h"
-#include "platform/MonoSingleton.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

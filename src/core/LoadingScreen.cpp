@@ -1,9 +1,9 @@
 #include "core/LoadingScreen.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Random.h"
-#include "platform/SceneManager.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/Random.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 namespace {

@@ -4,10 +4,10 @@
 // soon as it is ready.
 #include <memory>
 
-#include "platform/Coroutine.h"
-#include "platform/Fields.h"
-#include "platform/Image.h"
-#include "platform/SceneLoadOperation.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/assets/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/assets/SceneLoadOperation.h"
 
 namespace rs {
 

@@ -5,8 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/Ascii.h"
-#include "platform/Services.h"
+#include "platform/core/Ascii.h"
+#include "platform/services/Services.h"
 
 namespace rs {
 namespace {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "core/RemoteConfigManager.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/SceneManager.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/services/Services.h"
+#include "platform/core/Settings.h"
+#include "platform/tween/Tween.h"
 #include "services/AdManager.h"
 #include "ui/UIManager.h"
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/Coroutine.h"
-#include "platform/Fields.h"
-#include "platform/MonoSingleton.h"
-#include "platform/RectTransform.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 

@@ -1,9 +1,9 @@
 #include "core/SceneLoader.h"
 
 #include "core/NumberFormat.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneManager.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 namespace {

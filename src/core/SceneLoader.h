@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/Coroutine.h"
-#include "platform/Fields.h"
-#include "platform/SceneLoadOperation.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/assets/Fields.h"
+#include "platform/assets/SceneLoadOperation.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 

@@ -1,8 +1,8 @@
 #include "core/TimeManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/store/Prefs.h"
+#include "platform/scene/Time.h"
 
 namespace rs {
 namespace {

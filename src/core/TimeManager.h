@@ -1,7 +1,7 @@
 #pragma once
 // Play time summed over every run of the app, and the slow-motion effect.
-#include "platform/MonoSingleton.h"
-#include "platform/Tween.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 

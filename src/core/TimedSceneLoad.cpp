@@ -1,7 +1,7 @@
 #include "core/TimedSceneLoad.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/SceneManager.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/assets/SceneManager.h"
 
 namespace rs {
 

@@ -3,8 +3,8 @@
 // placeholder scene.
 #include <string>
 
-#include "platform/Coroutine.h"
-#include "platform/Fields.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/assets/Fields.h"
 
 namespace rs {
 

@@ -3,7 +3,7 @@
 // fields the game flow reads are here so far; the currency code fills in the rest.
 #include <cstdint>
 
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

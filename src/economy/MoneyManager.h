@@ -1,6 +1,6 @@
 #pragma once
 // Money pickups of the level. Only the boot step is here so far; the money code fills it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The weapon-unlock bar. Only the boot step is here so far; the unlock bar fills it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A stickman that can join the gun. Empty so far; the stickmen fill it in.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The stickmen standing on the track. Only the boot step is here so far; the stickmen fill it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "gun/CollectableStickman.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Object.h"
 
 namespace rs {
 

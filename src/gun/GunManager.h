@@ -2,7 +2,7 @@
 // The weapon ladder of the level. Only what the game flow uses is here so far;
 // gun progression fills it in.
 #include "gun/Gun.h"
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The bar that shows the weapon tiers of the level. Only the object is here so
 // far (the start screen shows it when the level starts); gun progression fills it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

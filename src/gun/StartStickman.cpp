@@ -1,6 +1,6 @@
 #include "gun/StartStickman.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/assets/ComponentRegistry.h"
 
 namespace rs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The level-end road of blocks. Only what the game flow reads is here so far;
 // the level end fills it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Controller settings shared by several controllers: one data file
 // ("data/RunnerSettings"), copied into a controller that asks for it when it starts.
-#include "platform/DataAsset.h"
-#include "platform/Fields.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/assets/Fields.h"
 
 namespace rs {
 

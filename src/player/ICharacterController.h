@@ -1,7 +1,7 @@
 #pragma once
 // What track objects and services may ask of whichever controller runs the player:
 // the runner on a straight track or the one that follows a path.
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace rs {
 

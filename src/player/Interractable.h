@@ -2,7 +2,7 @@
 // What every track object the player can touch answers to: the player's trigger
 // volume entering, staying in and leaving the object's volume. Track objects
 // override what they need; the rest does nothing.
-#include "platform/Component.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

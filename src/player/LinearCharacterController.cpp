@@ -1,12 +1,12 @@
 #include "player/LinearCharacterController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 namespace {

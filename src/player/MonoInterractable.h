@@ -1,7 +1,7 @@
 #pragma once
 // The touch contract for a track object that exists once per scene and is reached
 // through its single-instance lookup.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

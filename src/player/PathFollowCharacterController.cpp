@@ -1,13 +1,13 @@
 #include "player/PathFollowCharacterController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SplinePath.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/motion/SplinePath.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 void PathFollowCharacterController::DeclareFields(FieldList<PathFollowCharacterController>& f) {

@@ -5,12 +5,12 @@
 // since the carrier turns with the object), and the visible model yaws a little
 // toward the side it is moving to. Bounces run back along the path while the
 // carrier hops up and down.
-#include "platform/DataAsset.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/MonoSingleton.h"
-#include "platform/Object.h"
-#include "platform/SplineFollower.h"
+#include "platform/assets/DataAsset.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/core/Object.h"
+#include "platform/motion/SplineFollower.h"
 #include "player/CCSettings.h"
 #include "player/ICharacterController.h"
 

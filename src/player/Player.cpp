@@ -1,9 +1,9 @@
 #include "player/Player.h"
 
-#include "platform/CapsuleCollider.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "player/Interractable.h"
 
 namespace rs {

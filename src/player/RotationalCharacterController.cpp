@@ -1,9 +1,9 @@
 #include "player/RotationalCharacterController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Input.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 void RotationalCharacterController::DeclareFields(FieldList<RotationalCharacterController>& f) {

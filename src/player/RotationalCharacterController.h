@@ -2,8 +2,8 @@
 // Turns the character by dragging and walks it forward: a drag of one screen width
 // turns it by dragMultiplier degrees from its heading when the finger went down, and
 // it walks along its own forward axis, all the time or only while the finger is down.
-#include "platform/Fields.h"
-#include "platform/MonoSingleton.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

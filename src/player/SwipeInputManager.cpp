@@ -1,7 +1,7 @@
 #include "player/SwipeInputManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Input.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/input/Input.h"
 
 namespace rs {
 namespace {

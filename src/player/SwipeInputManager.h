@@ -3,9 +3,9 @@
 // swipingDetectSensitivity pixels from where the last swipe (or the touch) began,
 // the direction flags of that travel are set for one frame and the measurement
 // starts again from there, so a long drag swipes repeatedly.
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/MonoSingleton.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

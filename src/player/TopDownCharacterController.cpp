@@ -1,13 +1,13 @@
 #include "player/TopDownCharacterController.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Joystick.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Joystick.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 
 namespace rs {
 namespace {

@@ -3,9 +3,9 @@
 // is down the character turns toward the stick's direction and moves along its
 // forward axis at the stick's pull times movementSpeed; when it lifts, it stops at
 // once. A marker object (directionIndicator) shows where the stick points.
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
 
 namespace rs {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/AudioClip.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 #include "presentation/DataManager.h"
 
 namespace rs {

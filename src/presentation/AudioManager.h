@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/AudioClipRef.h"
-#include "platform/AudioListener.h"
-#include "platform/AudioSource.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/MonoSingleton.h"
-#include "platform/ObjectPool.h"
-#include "platform/TemplateRef.h"
+#include "platform/audio/AudioClipRef.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/core/ObjectPool.h"
+#include "platform/assets/TemplateRef.h"
 
 namespace rs {
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/Assets.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 

@@ -5,11 +5,11 @@
 // manager picks the live one, shakes it and moves its framing with tweens.
 #include <vector>
 
-#include "platform/Coroutine.h"
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/MonoSingleton.h"
-#include "platform/VirtualCamera.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/render/VirtualCamera.h"
 
 namespace rs {
 

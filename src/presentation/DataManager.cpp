@@ -1,6 +1,6 @@
 #include "presentation/DataManager.h"
 
-#include "platform/Prefs.h"
+#include "platform/store/Prefs.h"
 
 namespace rs {
 namespace {

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "core/NumberFormat.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Ease.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "platform/math/Ease.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Random.h"
 
 namespace rs {
 

@@ -1,16 +1,16 @@
 #include "presentation/FloatingText.h"
 
 
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/RectTransform.h"
-#include "platform/RectTransformUtility.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
+#include "platform/world/World.h"
 
 namespace rs {
 namespace {

@@ -10,11 +10,11 @@
 // `collectingText` placed under it.
 #include <string>
 
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/MonoSingleton.h"
-#include "platform/Object.h"
-#include "platform/TemplateRef.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/core/Object.h"
+#include "platform/assets/TemplateRef.h"
 
 namespace rs {
 

@@ -1,6 +1,6 @@
 #include "presentation/Haptics.h"
 
-#include "platform/HapticsDevice.h"
+#include "platform/input/HapticsDevice.h"
 #include "presentation/DataManager.h"
 
 namespace rs {

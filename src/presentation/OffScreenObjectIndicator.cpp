@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 
 namespace rs {
 

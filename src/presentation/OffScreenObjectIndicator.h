@@ -4,10 +4,10 @@
 // the scene's "UICameraSpace" object; on screen it is hidden (scale 0).
 #include <string>
 
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/core/Object.h"
 
 namespace rs {
 

@@ -1,12 +1,12 @@
 #include "presentation/ParticleManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 #include "ui/UIManager.h"
 
 namespace rs {

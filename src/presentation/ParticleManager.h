@@ -6,11 +6,11 @@
 // launch UI effects 0, 1 and 2 for checking them.
 #include <vector>
 
-#include "platform/Fields.h"
-#include "platform/Math.h"
-#include "platform/MonoSingleton.h"
-#include "platform/RectTransform.h"
-#include "platform/TemplateRef.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/assets/TemplateRef.h"
 
 namespace rs {
 

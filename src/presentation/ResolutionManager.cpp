@@ -1,10 +1,10 @@
 #include "presentation/ResolutionManager.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/QualitySettings.h"
-#include "platform/World.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/world/World.h"
 
 namespace rs {
 

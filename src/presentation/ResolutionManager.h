@@ -4,9 +4,9 @@
 // loads and, when it first runs, caps the render resolution at that size times
 // androidOptimizationStrength. Any later one destroys itself. It keeps its own
 // Instance (it is not a scene manager).
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Object.h"
+#include "platform/scene/Component.h"
+#include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
 
 namespace rs {
 

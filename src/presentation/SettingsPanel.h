@@ -11,15 +11,15 @@
 #include <array>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Image.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/scene/Component.h"
+#include "platform/assets/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 

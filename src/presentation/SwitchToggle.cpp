@@ -1,9 +1,9 @@
 #include "presentation/SwitchToggle.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 

@@ -3,13 +3,13 @@
 // to the right (on) or left (off) and blends the track's and the knob's colours
 // between their active colours and the ones they had when created. The toggle's
 // change is bound to OnSwitch in the scene file.
-#include "platform/Component.h"
-#include "platform/Fields.h"
-#include "platform/Image.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/RectTransform.h"
-#include "platform/Toggle.h"
+#include "platform/scene/Component.h"
+#include "platform/assets/Fields.h"
+#include "platform/ui/Image.h"
+#include "platform/math/Math.h"
+#include "platform/core/Object.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
 
 namespace rs {
 

@@ -1,8 +1,8 @@
 #include "presentation/UIComponentBounceAnimation.h"
 
-#include "platform/ComponentRegistry.h"
-#include "platform/Transform.h"
-#include "platform/Tween.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 
 namespace rs {
 

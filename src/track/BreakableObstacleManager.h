@@ -1,6 +1,6 @@
 #pragma once
 // The level's breakable targets. Only the boot step is here so far; the targets fill it in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

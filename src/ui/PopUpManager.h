@@ -1,7 +1,7 @@
 #pragma once
 // The level offer popups. Only the entry points the game flow calls are here so
 // far; the offers fill them in.
-#include "platform/MonoSingleton.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

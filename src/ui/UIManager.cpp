@@ -1,6 +1,6 @@
 #include "ui/UIManager.h"
 
-#include "platform/ComponentRegistry.h"
+#include "platform/assets/ComponentRegistry.h"
 
 namespace rs {
 

@@ -2,9 +2,9 @@
 // The game's screens: game, success and fail panels and the level transition
 // cover. Only the entry points the game flow calls are here so far; the panels
 // themselves fill them in.
-#include "platform/Fields.h"
-#include "platform/MonoSingleton.h"
-#include "platform/RectTransform.h"
+#include "platform/assets/Fields.h"
+#include "platform/scene/MonoSingleton.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StoreFactory.h"
+#include "platform/store/StoreFactory.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 

@@ -5,8 +5,8 @@
 
 #include "SpineFixture.h"
 #include "core/StateMachine.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/store/Prefs.h"
+#include "platform/scene/Time.h"
 
 namespace rs::test {
 namespace {

@@ -9,8 +9,8 @@
 #include "core/EnvironmentManager.h"
 #include "core/Level.h"
 #include "core/LevelGenerator.h"
-#include "platform/Assets.h"
-#include "platform/Paths.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Paths.h"
 #include "support/TestWorld.h"
 
 namespace rs::test {

@@ -7,10 +7,10 @@
 
 #include "SpineFixture.h"
 #include "core/EnvironmentManager.h"
-#include "platform/Camera.h"
-#include "platform/Prefs.h"
-#include "platform/RenderSettings.h"
-#include "platform/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/store/Prefs.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Time.h"
 #include "platform/backends/local/LocalAttribution.h"
 #include "support/ScratchDir.h"
 

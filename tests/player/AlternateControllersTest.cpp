@@ -5,14 +5,14 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/Image.h"
-#include "platform/Joystick.h"
-#include "platform/Rigidbody.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/physics/Rigidbody.h"
 #include "player/RotationalCharacterController.h"
 #include "player/SwipeInputManager.h"
 #include "player/TopDownCharacterController.h"
 #include "support/TestWorld.h"
-#include "../platform/WidgetTestSupport.h"
+#include "platform/ui/WidgetTestSupport.h"
 #include "support/VectorExpect.h"
 
 using namespace rs;

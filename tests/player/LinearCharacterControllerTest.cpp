@@ -5,10 +5,10 @@
 #include <cmath>
 #include <fstream>
 
-#include "platform/Assets.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/assets/Assets.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
 #include "player/LinearCharacterController.h"
 #include "support/ScratchDir.h"
 #include "support/TestWorld.h"

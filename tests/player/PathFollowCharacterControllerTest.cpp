@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Input.h"
-#include "platform/Log.h"
-#include "platform/SplinePath.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/core/Log.h"
+#include "platform/motion/SplinePath.h"
+#include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 
 namespace rs {

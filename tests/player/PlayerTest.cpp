@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "player/Interractable.h"
 #include "player/LinearCharacterController.h"
 #include "player/Player.h"

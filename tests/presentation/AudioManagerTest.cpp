@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
-#include "platform/AudioCatalogue.h"
-#include "platform/AudioClip.h"
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioCatalogue.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/backends/null/NullAudioDevice.h"
-#include "platform/Log.h"
-#include "platform/Prefs.h"
-#include "platform/Time.h"
+#include "platform/core/Log.h"
+#include "platform/store/Prefs.h"
+#include "platform/scene/Time.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DataManager.h"
 #include "support/TestWorld.h"

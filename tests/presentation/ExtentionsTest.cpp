@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Transform.h"
 #include "presentation/Extentions.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

@@ -1,8 +1,8 @@
 // The two feedback settings and the vibration pulses that obey them.
 #include <gtest/gtest.h>
 
-#include "platform/HapticsDevice.h"
-#include "platform/Prefs.h"
+#include "platform/input/HapticsDevice.h"
+#include "platform/store/Prefs.h"
 #include "platform/backends/null/NullHapticsDevice.h"
 #include "presentation/DataManager.h"
 #include "presentation/Haptics.h"

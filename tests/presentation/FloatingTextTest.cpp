@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/scene/Transform.h"
 #include "presentation/FloatingText.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"
-#include "platform/WidgetTestSupport.h"
+#include "platform/ui/WidgetTestSupport.h"
 
 using namespace rs;
 

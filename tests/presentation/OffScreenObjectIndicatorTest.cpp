@@ -2,15 +2,15 @@
 // at the projected point otherwise, turned toward the object, gone with it.
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/Transform.h"
 #include "presentation/OffScreenObjectIndicator.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"
-#include "platform/WidgetTestSupport.h"
+#include "platform/ui/WidgetTestSupport.h"
 
 using namespace rs;
 

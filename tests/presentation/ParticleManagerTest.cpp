@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Log.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RectTransform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/ParticleManager.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

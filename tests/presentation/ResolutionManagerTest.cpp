@@ -2,9 +2,9 @@
 // the first manager across scene loads.
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/QualitySettings.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/world/World.h"
 #include "presentation/ResolutionManager.h"
 #include "support/TestWorld.h"
 

@@ -2,12 +2,12 @@
 // active colours and the ones they had when the switch was made.
 #include <gtest/gtest.h>
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Toggle.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 #include "presentation/SwitchToggle.h"
 #include "support/TestWorld.h"
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "presentation/UIComponentBounceAnimation.h"
 #include "support/TestWorld.h"
 

@@ -1,11 +1,11 @@
 #include "support/TestWorld.h"
 
-#include "platform/Assets.h"
-#include "platform/Paths.h"
-#include "platform/SceneManager.h"
-#include "platform/Prefs.h"
-#include "platform/QualitySettings.h"
-#include "platform/Services.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Paths.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/store/Prefs.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/services/Services.h"
 
 namespace rs::test {
 

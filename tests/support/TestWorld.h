@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/HeadlessDriver.h"
-#include "platform/Services.h"
-#include "platform/MemoryStore.h"
-#include "platform/World.h"
+#include "platform/world/HeadlessDriver.h"
+#include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/world/World.h"
 #include "support/ScratchDir.h"
 
 namespace rs::test {

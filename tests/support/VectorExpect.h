@@ -3,7 +3,7 @@
 // calls with engine vectors find it from any test file.
 #include <gtest/gtest.h>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace rs {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Assets.h"
-#include "platform/ComponentRegistry.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RectTransform.h"
-#include "platform/SceneManager.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 
 namespace rs {
 

@@ -7,11 +7,11 @@
 // program attaches the director when a scene named "Demo..." has loaded.
 #include <vector>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Coroutine.h"
-#include "platform/Fields.h"
-#include "platform/VirtualCamera.h"
+#include "platform/render/Animator.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/assets/Fields.h"
+#include "platform/render/VirtualCamera.h"
 
 namespace rs {
 

@@ -5,7 +5,7 @@
 #include <LinearMath/btTransform.h>
 #include <LinearMath/btVector3.h>
 
-#include "platform/Math.h"
+#include "platform/math/Math.h"
 
 namespace rs {
 

@@ -5,11 +5,11 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/GameObject.h"
-#include "platform/Layers.h"
-#include "platform/Rigidbody.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/scene/GameObject.h"
+#include "platform/assets/Layers.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 #include "platform/backends/bullet/BulletMath.h"
 #include "platform/backends/bullet/ShapeRaycast.h"
 

@@ -21,9 +21,9 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
-#include "platform/Collider.h"
-#include "platform/Object.h"
-#include "platform/Physics.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Physics.h"
 #include "platform/backends/bullet/BulletShape.h"
 #include "platform/backends/bullet/TriggerContacts.h"
 

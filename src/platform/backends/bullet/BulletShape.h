@@ -8,7 +8,7 @@
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
-#include "platform/Collider.h"
+#include "platform/physics/Collider.h"
 
 namespace rs {
 

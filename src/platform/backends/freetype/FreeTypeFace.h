@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FontFace.h"
+#include "platform/ui/FontFace.h"
 
 namespace rs {
 

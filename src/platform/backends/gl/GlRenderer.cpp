@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Mesh.h"
-#include "platform/QualitySettings.h"
-#include "platform/StickmanRig.h"
-#include "platform/Transform.h"
-#include "platform/World.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/StickmanRig.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
 #include "platform/backends/gl/GlShaders.h"
 
 namespace rs {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Render.h"
-#include "platform/RenderQueue.h"
-#include "platform/UiDrawList.h"
+#include "platform/render/Render.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/ui/UiDrawList.h"
 #include "platform/backends/gl/GlFunctions.h"
 #include "platform/backends/gl/GlProgram.h"
 #include "platform/backends/gl/GlUiPass.h"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/Texture.h"
+#include "platform/render/Texture.h"
 #include "platform/backends/gl/GlShaders.h"
 
 namespace rs {

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/UiDrawList.h"
+#include "platform/ui/UiDrawList.h"
 #include "platform/backends/gl/GlFunctions.h"
 #include "platform/backends/gl/GlProgram.h"
 

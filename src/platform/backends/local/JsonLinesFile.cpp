@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rs {
 

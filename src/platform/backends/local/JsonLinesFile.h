@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/AnalyticsParams.h"
+#include "platform/services/AnalyticsParams.h"
 
 namespace rs {
 

@@ -1,7 +1,7 @@
 #include "platform/backends/local/LocalAds.h"
 
-#include "platform/Log.h"
-#include "platform/Settings.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 
 namespace rs {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Ads.h"
+#include "platform/services/Ads.h"
 #include "platform/backends/local/ReportQueue.h"
 
 namespace rs {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rs {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Analytics.h"
+#include "platform/services/Analytics.h"
 #include "platform/backends/local/JsonLinesFile.h"
 
 namespace rs {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Attribution.h"
+#include "platform/services/Attribution.h"
 #include "platform/backends/local/JsonLinesFile.h"
 
 namespace rs {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/CrashBackend.h"
+#include "platform/services/CrashBackend.h"
 #include "platform/backends/local/JsonLinesFile.h"
 
 namespace rs {

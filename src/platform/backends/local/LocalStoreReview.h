@@ -6,7 +6,7 @@
 #include <memory>
 #include <set>
 
-#include "platform/StoreReview.h"
+#include "platform/services/StoreReview.h"
 #include "platform/backends/local/ReportQueue.h"
 
 namespace rs {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/AudioClip.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/scene/Time.h"
 
 namespace rs {
 

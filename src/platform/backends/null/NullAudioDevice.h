@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Audio.h"
+#include "platform/audio/Audio.h"
 
 namespace rs {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 
 namespace rs {
 

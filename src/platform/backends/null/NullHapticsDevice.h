@@ -1,7 +1,7 @@
 #pragma once
 // The haptics stand-in: no hardware, each pulse is logged at info level and
 // recorded, so that tests and headless runs can see what the game asked for.
-#include "platform/HapticsDevice.h"
+#include "platform/input/HapticsDevice.h"
 
 namespace rs {
 

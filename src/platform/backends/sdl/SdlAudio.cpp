@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlHaptics.h"
 

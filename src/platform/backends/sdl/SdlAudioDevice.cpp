@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/AudioClip.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Time.h"
 
 namespace rs {
 namespace {

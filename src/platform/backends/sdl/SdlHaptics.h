@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/HapticsDevice.h"
+#include "platform/input/HapticsDevice.h"
 
 struct _SDL_Haptic;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 union SDL_Event;
 struct SDL_Window;

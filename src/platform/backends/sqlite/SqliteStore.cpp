@@ -8,9 +8,9 @@
 #include <limits>
 #include <system_error>
 
-#include "platform/Log.h"
-#include "platform/MemoryStore.h"
-#include "platform/StoreFactory.h"
+#include "platform/core/Log.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/StoreFactory.h"
 
 namespace rs {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Store.h"
+#include "platform/store/Store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Log.h"
+#include "platform/core/Log.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "support/ScratchDir.h"
 

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Log.h"
-#include "platform/StoreFactory.h"
+#include "platform/core/Log.h"
+#include "platform/store/StoreFactory.h"
 #include "support/ScratchDir.h"
 
 using namespace rs;

@@ -1,0 +1,59 @@
+#include "platform/physics/Collider.h"
+
+#include <cmath>
+
+#include "platform/scene/GameObject.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/world/World.h"
+
+namespace rs {
+
+void Collider::DeclareFields(FieldList<Collider>& f) {
+  f.Add("isTrigger", &Collider::isTrigger_).Add("center", &Collider::center_);
+}
+
+void Collider::SetIsTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  Changed();
+}
+
+void Collider::SetCenter(Vector3 center) {
+  if (center_ == center) return;
+  center_ = center;
+  Changed();
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->IsAlive() && body->isActiveAndEnabled())
+        return body;
+  return nullptr;
+}
+
+void Collider::OnEnable() {
+  // The system is kept: OnDestroy tells the same one, even after the world's changed.
+  registration_.system = gameObject().world().physics();
+  if (registration_.system) registration_.system->AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+  if (registration_.system && registration_.slot >= 0) registration_.system->RemoveCollider(*this);
+}
+
+void Collider::OnDestroy() {
+  if (registration_.system) registration_.system->ColliderDestroyed(*this);
+}
+
+Vector3 Collider::AbsoluteScale() const {
+  const Vector3 s = transform().lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+void Collider::Changed() {
+  if (registration_.system && registration_.slot >= 0) registration_.system->ColliderChanged(*this);
+}
+
+}  // namespace rs

@@ -1,0 +1,77 @@
+#pragma once
+// Plays the stickman's clips on its bones. States are named after their clips
+// ("Idle", "Run", "Dance", "Hit", "Die"); a trigger of the same name moves to
+// that state with a short cross-fade at the animator's next step. One-shot states
+// either return to the state that looped before them ("Hit") or hold their last
+// pose ("Die"). A disabled animator leaves the bones alone, so that tweens or
+// game code can pose them.
+//
+// The animator poses the bones in LateUpdate, after the game's updates and the
+// tweens; it finds them through the first skinned renderer on its object or below.
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Component.h"
+#include "platform/assets/Fields.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/StickmanClips.h"
+#include "platform/render/StickmanRig.h"
+
+namespace rs {
+
+class Animator : public Component {
+ public:
+  static void DeclareFields(FieldList<Animator>& f);
+
+  AnimatorController controller = AnimatorController::Stickman;
+  /// The state played from the start.
+  std::string defaultState = "Idle";
+  /// Playback speed (1: as authored).
+  float speed = 1.0f;
+  /// Seconds of cross-fade between states.
+  float crossFadeTime = 0.15f;
+  /// Start looping clips at a different point for each figure, so crowds do not move in step.
+  bool randomStartPhase = true;
+
+  /// Moves to the state of that name at the next step (a state already playing
+  /// keeps playing, except a one-shot, which restarts). Unknown names are logged.
+  void SetTrigger(std::string_view name);
+  /// Forgets a trigger that has not been taken yet.
+  void ResetTrigger(std::string_view name);
+  /// Switches to a state at once, without a fade, at a fraction of its length.
+  void Play(std::string_view state, float normalizedTime = 0.0f);
+  /// Switches to a state at once, fading over `seconds`.
+  void CrossFade(std::string_view state, float seconds);
+
+  /// The state playing ("Idle"); empty before the first step.
+  std::string_view currentState() const;
+  /// Time into the current state, in lengths of its clip (a loop goes past 1).
+  float normalizedTime() const;
+  bool isInTransition() const { return fadeLeft_ > 0.0f; }
+  bool HasState(std::string_view name) const;
+
+  /// Advances by `seconds` of game time and poses the bones.
+  void Step(float seconds);
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  bool Enter(const StickmanClip* clip, float startTime, float fade);
+  const StickmanRig::Bones* FindBones();
+  void Apply(const StickmanRig::Bones& bones, const StickmanPose& pose);
+
+  const StickmanClip* clip_ = nullptr;
+  const StickmanClip* lastLoop_ = nullptr;
+  const StickmanClip* trigger_ = nullptr;
+  float time_ = 0.0f;
+  float fadeLeft_ = 0.0f, fadeLength_ = 0.0f;
+  StickmanPose fadeFrom_;
+  StickmanPose pose_;
+  bool havePose_ = false;
+  bool fadeInFromBones_ = false;
+  Ref<SkinnedMeshRenderer> skin_;
+  StickmanRig::Bones ownBones_{};
+};
+
+}  // namespace rs

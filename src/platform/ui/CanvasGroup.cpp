@@ -1,0 +1,42 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace rs {
+
+void CanvasGroup::DeclareFields(FieldList<CanvasGroup>& f) {
+  f.Add("alpha", &CanvasGroup::alpha)
+      .Add("interactable", &CanvasGroup::interactable)
+      .Add("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .Add("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+}
+
+RS_REGISTER_COMPONENT(CanvasGroup);
+
+CanvasGroup::State CanvasGroup::Apply(State parents) const {
+  State s = ignoreParentGroups ? State{} : parents;
+  s.alpha *= Mathf::Clamp01(alpha);
+  s.interactable = s.interactable && interactable;
+  s.blocksRaycasts = s.blocksRaycasts && blocksRaycasts;
+  return s;
+}
+
+CanvasGroup::State CanvasGroup::Resolve(const GameObject& object) {
+  // Nearest first; a group that ignores its parents ends the walk.
+  State s;
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      if (!g || !g->IsAlive() || !g->enabled()) continue;
+      s.alpha *= Mathf::Clamp01(g->alpha);
+      s.interactable = s.interactable && g->interactable;
+      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
+      if (g->ignoreParentGroups) return s;
+    }
+  }
+  return s;
+}
+
+}  // namespace rs

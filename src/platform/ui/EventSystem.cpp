@@ -1,0 +1,282 @@
+#include "platform/ui/EventSystem.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/input/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/scene/Transform.h"
+#include "platform/world/World.h"
+
+namespace rs {
+
+namespace {
+
+// What the event system keeps for one world.
+struct WorldState {
+  World* world = nullptr;
+  int canvases = 0;
+  int hook = 0;
+  bool pressActive = false;
+  Ref<GameObject> pressed;
+  Ref<GameObject> dragTarget;
+  Vector2 pressPosition;
+  Vector2 lastPosition;
+  Ref<InputField> focus;
+};
+
+// Shared, so that routing keeps its state even when a handler removes the last canvas.
+std::vector<std::shared_ptr<WorldState>>& States() {
+  static std::vector<std::shared_ptr<WorldState>> states;
+  return states;
+}
+
+std::shared_ptr<WorldState> FindShared(const World& w) {
+  for (auto& s : States())
+    if (s->world == &w) return s;
+  return nullptr;
+}
+
+WorldState* Find(const World& w) { return FindShared(w).get(); }
+
+WorldState& Get(World& w) {
+  if (WorldState* s = Find(w)) return *s;
+  States().push_back(std::make_shared<WorldState>());
+  States().back()->world = &w;
+  return *States().back();
+}
+
+// The nearest object from `from` upwards with an enabled handler of type H.
+template <class H>
+GameObject* FindHandler(GameObject* from) {
+  for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent()) {
+    for (const auto& c : t->gameObject().components())
+      if (dynamic_cast<H*>(c.get()) && c->IsAlive() && c->isActiveAndEnabled()) return &t->gameObject();
+  }
+  return nullptr;
+}
+
+// Calls every enabled handler of type H on `go`; handlers may change the scene.
+template <class H>
+void Send(GameObject* go, const PointerEventData& e, void (H::*fn)(const PointerEventData&)) {
+  if (!go) return;
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : go->components())
+    if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+  for (auto& ref : targets) {
+    Component* c = ref.Get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    (dynamic_cast<H*>(c)->*fn)(e);
+  }
+}
+
+Graphic* RaycastNode(GameObject& go, Vector2 p, CanvasGroup::State state) {
+  if (!go.activeInHierarchy()) return nullptr;
+  for (const auto& c : go.components())
+    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsAlive() && g->enabled()) state = g->Apply(state);
+  // Children draw over their parent, later siblings over earlier ones.
+  const auto& children = go.transform().children();
+  for (size_t i = children.size(); i-- > 0;)
+    if (Graphic* hit = RaycastNode(children[i]->gameObject(), p, state)) return hit;
+  if (!state.blocksRaycasts) return nullptr;
+  const auto& comps = go.components();
+  for (size_t i = comps.size(); i-- > 0;) {
+    auto* g = dynamic_cast<Graphic*>(comps[i].get());
+    if (g && g->IsAlive() && g->enabled() && g->raycastTarget && g->HitTest(p)) return g;
+  }
+  return nullptr;
+}
+
+void SyncNode(GameObject& go) {
+  if (!go.activeInHierarchy()) return;
+  if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
+  for (Transform* child : go.transform().children()) SyncNode(child->gameObject());
+}
+
+// The root canvases of a world, bottom first, in a list kept between frames (so
+// that the per-frame passes allocate nothing); a nested use gets its own list.
+class CanvasList {
+ public:
+  explicit CanvasList(const World& w) {
+    static std::vector<Canvas*> shared;
+    static bool busy = false;
+    if (!busy) {
+      list_ = &shared;
+      busy_ = &busy;
+      busy = true;
+    } else {
+      list_ = &own_;
+    }
+    Canvas::RootCanvases(w, *list_);
+  }
+  ~CanvasList() {
+    if (busy_) *busy_ = false;
+  }
+  CanvasList(const CanvasList&) = delete;
+  CanvasList& operator=(const CanvasList&) = delete;
+  const std::vector<Canvas*>& items() const { return *list_; }
+
+ private:
+  std::vector<Canvas*> own_;
+  std::vector<Canvas*>* list_ = nullptr;
+  bool* busy_ = nullptr;
+};
+
+const Touch* PrimaryTouch(const World& w) {
+  for (const Touch& t : const_cast<World&>(w).input().touches())
+    if (t.fingerId == 0) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+Graphic* EventSystem::Raycast(const World& world, Vector2 p) {
+  CanvasList list(world);
+  const auto& canvases = list.items();
+  for (size_t i = canvases.size(); i-- > 0;) {
+    canvases[i]->Refresh();
+    if (Graphic* hit = RaycastNode(canvases[i]->gameObject(), p, CanvasGroup::State{})) return hit;
+  }
+  return nullptr;
+}
+
+Graphic* EventSystem::Raycast(Vector2 p) {
+  return World::HasCurrent() ? Raycast(World::Current(), p) : nullptr;
+}
+
+bool EventSystem::IsPointerOverWidget(Vector2 p) { return Raycast(p) != nullptr; }
+
+bool EventSystem::IsPointerOverWidget() {
+  if (!World::HasCurrent()) return false;
+  const World& w = World::Current();
+  const Touch* t = PrimaryTouch(w);
+  return t && Raycast(w, t->position) != nullptr;
+}
+
+GameObject* EventSystem::pressedObject() {
+  if (!World::HasCurrent()) return nullptr;
+  WorldState* s = Find(World::Current());
+  return s && s->pressActive ? s->pressed.Get() : nullptr;
+}
+
+void EventSystem::SyncLayout(World& world) {
+  CanvasList list(world);
+  for (Canvas* c : list.items()) {
+    c->Refresh();
+    SyncNode(c->gameObject());
+  }
+}
+
+void EventSystem::Process(World& world) {
+  const std::shared_ptr<WorldState> state = FindShared(world);
+  if (!state) return;  // no canvas: nothing to route to
+  WorldState& s = *state;
+  SyncLayout(world);
+  const Touch* touch = PrimaryTouch(world);
+  if (!touch) {
+    s.pressActive = false;
+    s.pressed = nullptr;
+    s.dragTarget = nullptr;
+    return;
+  }
+  const Touch t = *touch;  // handlers may change the input state's list
+  PointerEventData e;
+  e.position = t.position;
+  e.delta = t.deltaPosition;
+  switch (t.phase) {
+    case TouchPhase::Began: {
+      Graphic* g = Raycast(world, t.position);
+      GameObject* hit = g ? &g->gameObject() : nullptr;
+      // Typing ends when the pointer goes down anywhere but on the field being edited.
+      if (InputField* f = s.focus.Get(); f && (!hit || !hit->transform().IsChildOf(f->transform()))) {
+        s.focus = nullptr;
+        f->OnFocusLost();
+      }
+      e.hit = hit;
+      e.pressPosition = t.position;
+      GameObject* down = FindHandler<IPointerDownHandler>(hit);
+      s.pressActive = true;
+      s.pressed = down ? down : FindHandler<IPointerClickHandler>(hit);
+      s.dragTarget = FindHandler<IDragHandler>(hit);
+      s.pressPosition = t.position;
+      s.lastPosition = t.position;
+      e.pressed = s.pressed.Get();
+      if (down) Send<IPointerDownHandler>(down, e, &IPointerDownHandler::OnPointerDown);
+      break;
+    }
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary: {
+      if (!s.pressActive) break;
+      s.lastPosition = t.position;
+      GameObject* drag = s.dragTarget.Get();
+      if (t.phase != TouchPhase::Moved || !drag) break;
+      e.pressPosition = s.pressPosition;
+      e.pressed = s.pressed.Get();
+      Graphic* g = Raycast(world, t.position);
+      e.hit = g ? &g->gameObject() : nullptr;
+      Send<IDragHandler>(drag, e, &IDragHandler::OnDrag);
+      break;
+    }
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled: {
+      if (!s.pressActive) break;
+      s.pressActive = false;
+      Graphic* g = Raycast(world, t.position);
+      GameObject* hit = g ? &g->gameObject() : nullptr;
+      e.hit = hit;
+      e.pressPosition = s.pressPosition;
+      Ref<GameObject> pressed = s.pressed;
+      s.pressed = nullptr;
+      s.dragTarget = nullptr;
+      e.pressed = pressed.Get();
+      if (!pressed) break;
+      Send<IPointerUpHandler>(pressed.Get(), e, &IPointerUpHandler::OnPointerUp);
+      if (t.phase == TouchPhase::Ended && pressed && FindHandler<IPointerClickHandler>(hit) == pressed.Get())
+        Send<IPointerClickHandler>(pressed.Get(), e, &IPointerClickHandler::OnPointerClick);
+      break;
+    }
+  }
+}
+
+InputField* EventSystem::focusedInputField() {
+  if (!World::HasCurrent()) return nullptr;
+  WorldState* s = Find(World::Current());
+  return s ? s->focus.Get() : nullptr;
+}
+
+void EventSystem::SetFocus(InputField* field) {
+  if (!field && !World::HasCurrent()) return;
+  WorldState* state = Find(field ? field->gameObject().world() : World::Current());
+  if (!state) return;
+  WorldState& s = *state;
+  InputField* old = s.focus.Get();
+  if (old == field) return;
+  s.focus = field;
+  if (old) old->OnFocusLost();
+}
+
+void EventSystem::CanvasEnabled(World& world) {
+  WorldState& s = Get(world);
+  if (s.canvases++ == 0) {
+    World* w = &world;
+    s.hook = world.AddFrameBeginHook([w] { EventSystem::Process(*w); });
+  }
+}
+
+void EventSystem::CanvasDisabled(World& world) {
+  WorldState* s = Find(world);
+  if (!s || s->canvases == 0) return;
+  if (--s->canvases == 0) {
+    world.RemoveFrameBeginHook(s->hook);
+    // Nothing of this world may be kept once its last canvas has gone.
+    std::erase_if(States(), [&](const std::shared_ptr<WorldState>& p) { return p.get() == s; });
+  }
+}
+
+}  // namespace rs

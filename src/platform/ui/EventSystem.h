@@ -1,0 +1,49 @@
+#pragma once
+// Pointer routing for the screen widgets. Every world with an enabled canvas runs
+// it at the start of each frame, after input and before the updates:
+// - touch 0 begins: the topmost widget under it that takes input (a graphic with
+//   raycastTarget whose groups block raycasts; later siblings above earlier ones,
+//   canvases by sortingOrder) is hit; the nearest object from it upwards with a
+//   pointer-down handler gets OnPointerDown and holds the press (or, without one,
+//   the nearest with a click handler does);
+// - touch 0 moves: the nearest drag handler of the hit gets OnDrag;
+// - touch 0 ends: the pressing object gets OnPointerUp, and OnPointerClick when the
+//   pointer came up over it.
+// Gameplay asks IsPointerOverWidget() to ignore touches that land on widgets.
+#include "platform/math/Math.h"
+
+namespace rs {
+
+class GameObject;
+class Graphic;
+class InputField;
+class World;
+
+class EventSystem {
+ public:
+  /// True while touch 0 (of the current world) is over a widget that takes input.
+  static bool IsPointerOverWidget();
+  /// True when a screen point is over a widget that takes input.
+  static bool IsPointerOverWidget(Vector2 screenPoint);
+  /// The topmost graphic that takes input at a screen point, or nullptr.
+  static Graphic* Raycast(Vector2 screenPoint);
+  static Graphic* Raycast(const World& world, Vector2 screenPoint);
+
+  /// Routes this frame's touch 0 in `world` (the frame hook does this; tests may too).
+  static void Process(World& world);
+  /// Lays out every canvas of `world`, so Transforms and fields agree.
+  static void SyncLayout(World& world);
+  /// The object holding touch 0's press in the current world, or nullptr.
+  static GameObject* pressedObject();
+
+  /// The input field taking typed text in the current world, or nullptr.
+  static InputField* focusedInputField();
+  /// Gives typed text to `field` (nullptr: to nobody); the field that had it ends its edit.
+  static void SetFocus(InputField* field);
+
+  // Bookkeeping of the canvases, which install the frame hook of their world.
+  static void CanvasEnabled(World& world);
+  static void CanvasDisabled(World& world);
+};
+
+}  // namespace rs

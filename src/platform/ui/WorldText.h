@@ -1,0 +1,63 @@
+#pragma once
+// A text at a point of the 3-D world (numbers over targets): drawn in the
+// widget pass, under the screen canvases, where the main camera sees its
+// object's position (plus offset). Its size is in canvas units of the 1080 × 1920
+// reference screen; with scaleWithDistance it grows and shrinks as
+// referenceDistance / distance (within minScale..maxScale). An outline keeps it
+// readable over the scene. Hidden while behind the camera.
+#include <string>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/assets/Fields.h"
+#include "platform/math/Math.h"
+#include "platform/ui/TextLayout.h"
+
+namespace rs {
+
+class Camera;
+class Font;
+class UiPainter;
+class World;
+
+class WorldText : public Component {
+ public:
+  static void DeclareFields(FieldList<WorldText>& f);
+
+  const std::string& text() const { return text_; }
+  void SetText(std::string value) { text_ = std::move(value); }
+
+  Color color = Color::white();
+  float fontSize = 56.0f;          ///< canvas units at referenceDistance
+  bool bold = true;
+  bool richText = true;
+  bool scaleWithDistance = true;
+  float referenceDistance = 10.0f; ///< metres at which fontSize applies
+  float minScale = 0.35f;
+  float maxScale = 2.0f;
+  Vector3 offset;                  ///< world offset from the object's position
+  Color outlineColor{0.12f, 0.12f, 0.18f, 1.0f};
+  float outlineWidth = 4.0f;       ///< canvas units
+
+  /// Screen pixels (x, y) and distance in front of the main camera (z); false
+  /// when there is no camera or the point is behind it.
+  bool ScreenPosition(Vector3& out) const;
+  /// Screen pixels per canvas unit where it is now (0 when hidden).
+  float pixelScale() const;
+
+  /// Draws it (the widget pass calls this).
+  void Draw(UiPainter& painter);
+  /// Enabled world texts of a world, farthest first. Fills `out`.
+  static void Visible(const World& world, std::vector<WorldText*>& out);
+
+  void SetFont(Font* font) { font_ = font; }
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  std::string text_;
+  Font* font_ = nullptr;
+  TextLayout layout_;
+};
+
+}  // namespace rs

@@ -1,0 +1,45 @@
+#pragma once
+// Runs a world without a window: fixed frame time, scripted input. Headless runs
+// with the same seed and the same script repeat exactly.
+#include <functional>
+
+#include "platform/input/Input.h"
+#include "platform/world/World.h"
+
+namespace rs {
+
+class HeadlessDriver {
+ public:
+  explicit HeadlessDriver(World& world, float frameSeconds = 1.0f / 60.0f);
+  ~HeadlessDriver();
+
+  World& world() const { return world_; }
+  ScriptedInput& input() { return input_; }
+  float frameSeconds() const { return frameSeconds_; }
+
+  /// Runs n frames.
+  void RunFrames(int n);
+  /// Runs as many whole frames as cover `seconds` of real time (at least one).
+  void RunSeconds(float seconds);
+  /// Runs frames until pred holds or maxFrames have run; true when pred held.
+  bool RunUntil(const std::function<bool()>& pred, int maxFrames);
+
+  /// Touch 0 goes down at a screen position (arrives with the next frame) and stays down.
+  void Touch(Vector2 screen);
+  /// Moves the held touch to `screen` in equal steps over `seconds`, running those frames.
+  void Drag(Vector2 screen, float seconds);
+  /// Touch 0 lifts (arrives with the next frame).
+  void Release();
+  /// Where touch 0 is (or last was).
+  Vector2 pointer() const { return pointer_; }
+  bool touching() const { return touching_; }
+
+ private:
+  World& world_;
+  ScriptedInput input_;
+  float frameSeconds_;
+  Vector2 pointer_;
+  bool touching_ = false;
+};
+
+}  // namespace rs

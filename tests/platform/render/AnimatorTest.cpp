@@ -1,0 +1,158 @@
+// The animator: states by trigger, one-shots, fades, and bones left alone when off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/render/Animator.h"
+#include "platform/scene/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/StickmanRig.h"
+#include "platform/scene/Transform.h"
+#include "support/TestWorld.h"
+
+using namespace rs;
+
+namespace {
+
+class Animating : public ::testing::Test {
+ protected:
+  Animator* Figure(AnimatorController controller = AnimatorController::Stickman) {
+    GameObject* root = tw.world().CreateObject("Stickman");
+    GameObject* model = StickmanRig::CreateModel(&root->transform(), Color::white(), controller);
+    auto* animator = model->GetComponent<Animator>();
+    bones = *model->GetComponent<SkinnedMeshRenderer>()->bones();
+    return animator;
+  }
+  // Height of the lower foot above the figure's root, in the model's units.
+  float LowestFoot() const {
+    float lowest = 1e9f;
+    for (StickmanBone shin : {StickmanBone::LowerLegL, StickmanBone::LowerLegR}) {
+      Transform* t = bones[size_t(shin)];
+      float y = t->TransformPoint({0, -StickmanRig::kLowerLegLength, 0}).y;
+      lowest = std::min(lowest, y);
+    }
+    return lowest;
+  }
+  test::TestWorld tw;
+  StickmanRig::Bones bones{};
+};
+
+TEST_F(Animating, ControllersHaveTheirStates) {
+  const struct {
+    AnimatorController controller;
+    std::vector<std::string> states;
+  } cases[] = {
+      {AnimatorController::Stickman, {"Idle", "Run", "Dance", "Hit", "Die"}},
+      {AnimatorController::Giant, {"Idle", "Run", "Hit", "Die"}},
+  };
+  for (const auto& c : cases) {
+    Animator* a = Figure(c.controller);
+    for (const std::string& s : c.states) EXPECT_TRUE(a->HasState(s)) << s;
+    EXPECT_FALSE(a->HasState("run")) << "names are exact";
+  }
+}
+
+TEST_F(Animating, StartsInTheDefaultStateAndTriggersMoveOnAtTheNextStep) {
+  Animator* a = Figure();
+  tw.Frames(1);
+  EXPECT_EQ(a->currentState(), "Idle");
+  a->SetTrigger("Run");
+  EXPECT_EQ(a->currentState(), "Idle") << "taken at the animator's next step";
+  tw.Frames(1);
+  EXPECT_EQ(a->currentState(), "Run");
+  EXPECT_TRUE(a->isInTransition());
+  tw.Seconds(0.3f);
+  EXPECT_FALSE(a->isInTransition());
+  a->SetTrigger("Dance");
+  a->ResetTrigger("Dance");
+  tw.Frames(1);
+  EXPECT_EQ(a->currentState(), "Run");
+}
+
+TEST_F(Animating, UnknownStateIsLoggedAndIgnored) {
+  Animator* a = Figure();
+  tw.Frames(1);
+  std::vector<std::string> errors;
+  int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  a->SetTrigger("Fly");
+  Log::RemoveSink(sink);
+  tw.Frames(1);
+  EXPECT_EQ(a->currentState(), "Idle");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"Fly\""), std::string::npos) << errors[0];
+}
+
+TEST_F(Animating, HitReturnsToTheLoopBeforeItAndDieHolds) {
+  Animator* a = Figure(AnimatorController::Giant);
+  a->Play("Run");
+  tw.Frames(1);
+  a->SetTrigger("Hit");
+  tw.Frames(2);
+  EXPECT_EQ(a->currentState(), "Hit");
+  tw.Seconds(0.6f);
+  EXPECT_EQ(a->currentState(), "Run");
+
+  a->SetTrigger("Die");
+  tw.Seconds(2.0f);
+  EXPECT_EQ(a->currentState(), "Die");
+  EXPECT_FLOAT_EQ(a->normalizedTime(), 1.0f);
+  Quaternion hips = bones[0]->localRotation();
+  Vector3 hipsAt = bones[0]->localPosition();
+  tw.Seconds(0.5f);
+  EXPECT_EQ(bones[0]->localRotation(), hips) << "the last pose is held";
+  EXPECT_EQ(bones[0]->localPosition(), hipsAt);
+  EXPECT_LT(bones[0]->localPosition().y, 0.5f) << "lying on the ground";
+}
+
+TEST_F(Animating, DisabledAnimatorLeavesTheBonesToOthers) {
+  Animator* a = Figure();
+  a->Play("Run");
+  tw.Frames(2);
+  a->SetEnabled(false);
+  Transform* arm = bones[size_t(StickmanBone::UpperArmR)];
+  Quaternion posed = Quaternion::Euler(0, 0, 90);
+  arm->SetLocalRotation(posed);
+  tw.Seconds(0.5f);
+  EXPECT_LT(Quaternion::Angle(arm->localRotation(), posed), 1e-3f);
+  a->SetEnabled(true);
+  tw.Frames(1);
+  EXPECT_GT(Quaternion::Angle(arm->localRotation(), Quaternion::identity()), 1.0f);
+  EXPECT_LT(Quaternion::Angle(arm->localRotation(), posed), 89.0f) << "fades back in from the pose it was given";
+}
+
+TEST_F(Animating, FeetStayOnTheGround) {
+  for (const char* state : {"Idle", "Run", "Dance", "Hit"}) {
+    Animator* a = Figure();
+    StickmanRig::ResetPose(bones);
+    const float standing = LowestFoot();  // the ankle in the rest pose, feet on the ground
+    a->Play(state);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 90; ++i) {
+      tw.Frames(1);
+      lowest = std::min(lowest, LowestFoot());
+      highest = std::max(highest, LowestFoot());
+    }
+    EXPECT_GT(lowest, standing - 0.04f) << state << ": a foot sinks into the ground";
+    EXPECT_LT(highest, standing + 0.06f) << state << ": both feet leave the ground too far";
+    tw.world().DestroyImmediate(&a->gameObject().transform().parent()->gameObject());
+  }
+}
+
+TEST_F(Animating, RunMovesTheLimbsAndSpeedScalesTime) {
+  Animator* a = Figure();
+  a->Play("Run");
+  a->speed = 0.0f;
+  tw.Frames(1);
+  Quaternion leg = bones[size_t(StickmanBone::UpperLegL)]->localRotation();
+  tw.Frames(10);
+  EXPECT_EQ(bones[size_t(StickmanBone::UpperLegL)]->localRotation(), leg) << "speed 0 stands still";
+  a->speed = 1.0f;
+  tw.Frames(10);
+  EXPECT_GT(Quaternion::Angle(bones[size_t(StickmanBone::UpperLegL)]->localRotation(), leg), 5.0f);
+}
+
+}  // namespace
