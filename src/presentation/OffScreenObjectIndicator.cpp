@@ -30,7 +30,7 @@ void OffScreenObjectIndicator::Start() {
   mainCam = Camera::Main();
   _transform = &gameObject();
   targetPosition = transform().position();
-  World& world = gameObject().world();
+  SceneGraph& world = gameObject().world();
   GameObject* space = world.Find("UICameraSpace");
   if (!space || space->transform().childCount() == 0) {
     Log::Error("OffScreenObjectIndicator on " + gameObject().name() +

@@ -53,7 +53,7 @@ void DemoDirector::AttachOnLoad() {
 }
 
 void DemoDirector::Start() {
-  World& world = gameObject().world();
+  SceneGraph& world = gameObject().world();
   if (crowdOverride >= 0) crowd = crowdOverride;
   leader_ = world.Find("Leader");
   if (GameObject* g = world.Find("Giant")) giant_ = g->GetComponentInChildren<Animator>();
@@ -72,7 +72,7 @@ void DemoDirector::Start() {
 void DemoDirector::SpawnCrowd() {
   auto tmpl = Assets::LoadTemplate(kStickman);
   if (!tmpl || crowd <= 0) return;
-  World& world = gameObject().world();
+  SceneGraph& world = gameObject().world();
   GameObject* root = world.CreateObject("Crowd");
   const float lanes[] = {-2.6f, -1.3f, 0.0f, 1.3f, 2.6f};
   float length = std::max(10.0f, trackEnd - trackStart - 30.0f);

@@ -7,7 +7,7 @@
 #include "platform/core/Ascii.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Paths.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 namespace {
@@ -71,7 +71,7 @@ AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
   Assets::ClearCache();
   Report report;
   {
-    World scratch;
+    SceneGraph scratch;
     auto tryBuild = [&](const std::shared_ptr<const Template>& file, const std::string& error) {
       ++report.files;
       if (!file) {

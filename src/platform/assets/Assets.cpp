@@ -14,7 +14,7 @@
 #include "platform/assets/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 namespace {
@@ -160,7 +160,7 @@ class LiveScope final : public ReferenceScope {
 // failed build can take the whole partial tree away again.
 class TreeBuilder {
  public:
-  explicit TreeBuilder(World& world) : world_(world) {}
+  explicit TreeBuilder(SceneGraph& world) : world_(world) {}
 
   /// Builds the roots of `t` under `parent` (nullptr: as world roots), then reads their fields.
   bool BuildFile(const Template& t, Transform* parent, std::vector<GameObject*>& roots) {
@@ -272,7 +272,7 @@ class TreeBuilder {
     return true;
   }
 
-  World& world_;
+  SceneGraph& world_;
   std::vector<Ref<GameObject>> made_;
   std::string error_;
 };
@@ -281,7 +281,7 @@ class TreeBuilder {
 
 class Cloner {
  public:
-  explicit Cloner(World& world) : world_(world) {}
+  explicit Cloner(SceneGraph& world) : world_(world) {}
 
   GameObject* Clone(const GameObject& original, Transform* parent) {
     GameObject* root = CloneNode(original, parent);
@@ -331,7 +331,7 @@ class Cloner {
     return go;
   }
 
-  World& world_;
+  SceneGraph& world_;
   std::unordered_map<const Object*, Object*> clones_;
   std::vector<std::pair<Source, Component*>> components_;
   std::vector<Ref<GameObject>> made_;
@@ -401,20 +401,20 @@ Json WriteNode(const GameObject& go, FieldWriter& w, int& skipped) {
   return j;
 }
 
-World* WorldFor(Transform* parent, std::string& error) {
+SceneGraph* WorldFor(Transform* parent, std::string& error) {
   if (parent) return &parent->gameObject().world();
-  if (World::HasCurrent()) return &World::Current();
+  if (SceneGraph::HasCurrent()) return &SceneGraph::Current();
   error = "there is no world to create objects in";
   return nullptr;
 }
 
 // Builds and wires the roots of `t` under `parent`, not woken; nothing is left behind on failure.
-bool BuildTree(World& world, const Template& t, Transform* parent, std::vector<GameObject*>& roots,
+bool BuildTree(SceneGraph& world, const Template& t, Transform* parent, std::vector<GameObject*>& roots,
                std::string& error) {
   TreeBuilder builder(world);
   bool ok;
   {
-    World::ConstructionScope scope(world);
+    SceneGraph::ConstructionScope scope(world);
     ok = builder.BuildFile(t, parent, roots);
     if (!ok) builder.Rollback();
   }
@@ -425,7 +425,7 @@ bool BuildTree(World& world, const Template& t, Transform* parent, std::vector<G
   return ok;
 }
 
-GameObject* InstantiateIn(World& world, const Template& t, Transform* parent, const Vector3* position,
+GameObject* InstantiateIn(SceneGraph& world, const Template& t, Transform* parent, const Vector3* position,
                           const Quaternion* rotation) {
   if (t.kind() != Template::Kind::Template) {
     Log::Error(t.file() + ": is a scene, not a template; scenes are loaded through SceneManager");
@@ -450,7 +450,7 @@ GameObject* InstantiateIn(World& world, const Template& t, Transform* parent, co
 
 GameObject* CloneIn(const GameObject& original, Transform* parent, const Vector3* position,
                     const Quaternion* rotation) {
-  World& world = original.world();
+  SceneGraph& world = original.world();
   if (parent && &parent->gameObject().world() != &world) {
     Log::Error("cannot clone " + Quoted(original.name()) + " under an object of another world");
     return nullptr;
@@ -458,7 +458,7 @@ GameObject* CloneIn(const GameObject& original, Transform* parent, const Vector3
   Cloner cloner(world);
   GameObject* go;
   {
-    World::ConstructionScope scope(world);
+    SceneGraph::ConstructionScope scope(world);
     go = cloner.Clone(original, parent);
     if (!go) cloner.Rollback();
   }
@@ -519,7 +519,7 @@ std::shared_ptr<const Template> Assets::LoadFile(Template::Kind kind, const std:
 
 GameObject* Assets::Instantiate(const Template& t, Transform* parent) {
   std::string error;
-  World* world = WorldFor(parent, error);
+  SceneGraph* world = WorldFor(parent, error);
   if (!world) {
     Log::Error(t.file() + ": " + error);
     return nullptr;
@@ -529,7 +529,7 @@ GameObject* Assets::Instantiate(const Template& t, Transform* parent) {
 
 GameObject* Assets::Instantiate(const Template& t, Vector3 position, Quaternion rotation, Transform* parent) {
   std::string error;
-  World* world = WorldFor(parent, error);
+  SceneGraph* world = WorldFor(parent, error);
   if (!world) {
     Log::Error(t.file() + ": " + error);
     return nullptr;
@@ -537,7 +537,7 @@ GameObject* Assets::Instantiate(const Template& t, Vector3 position, Quaternion 
   return InstantiateIn(*world, t, parent, &position, &rotation);
 }
 
-GameObject* Assets::Instantiate(World& world, const Template& t, Transform* parent) {
+GameObject* Assets::Instantiate(SceneGraph& world, const Template& t, Transform* parent) {
   return InstantiateIn(world, t, parent, nullptr, nullptr);
 }
 
@@ -549,7 +549,7 @@ GameObject* Assets::Instantiate(const GameObject& original, Vector3 position, Qu
   return CloneIn(original, parent, &position, &rotation);
 }
 
-bool Assets::Build(World& world, const Template& file, std::vector<GameObject*>* roots, bool wake,
+bool Assets::Build(SceneGraph& world, const Template& file, std::vector<GameObject*>* roots, bool wake,
                    std::string& error) {
   std::vector<GameObject*> built;
   if (!BuildTree(world, file, nullptr, built, error)) return false;

@@ -4,7 +4,7 @@
 // ("prefabs/Stickman", "Levels/1", "Levels/Bonus_2"). Each file is read, parsed
 // and checked once, then shared. See docs/ASSETS.md for the file format.
 //
-// Instances are built inside a World::ConstructionScope, wired (references
+// Instances are built inside a SceneGraph::ConstructionScope, wired (references
 // resolved, fields read), and only then woken, so that every Awake sees a
 // complete tree. A load that fails logs one error line and leaves nothing behind.
 #include <functional>
@@ -21,7 +21,7 @@ namespace rs {
 
 class GameObject;
 class Transform;
-class World;
+class SceneGraph;
 
 class Assets {
  public:
@@ -41,14 +41,14 @@ class Assets {
 
   /// Makes an instance of a template, as a root of the current world or under
   /// `parent` (keeping the template root's local pose), and wakes it; inside a
-  /// World::ConstructionScope the caller wakes it with its tree. nullptr (error
+  /// SceneGraph::ConstructionScope the caller wakes it with its tree. nullptr (error
   /// logged) on failure.
   static GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
   /// Same, placed at a world position and rotation.
   static GameObject* Instantiate(const Template& t, Vector3 position, Quaternion rotation,
                                  Transform* parent = nullptr);
   /// Makes an instance in a given world (tools, tests).
-  static GameObject* Instantiate(World& world, const Template& t, Transform* parent = nullptr);
+  static GameObject* Instantiate(SceneGraph& world, const Template& t, Transform* parent = nullptr);
 
   /// Clones a live object and its subtree through the declared fields: references
   /// inside the subtree point to the clones, references outside keep their target.
@@ -62,7 +62,7 @@ class Assets {
   /// Builds every root of a file into `world` as root objects and wires them; wakes
   /// them (in order) unless `wake` is false. The built roots go to `roots`. False with
   /// the error in `error` (nothing left behind) on failure.
-  static bool Build(World& world, const Template& file, std::vector<GameObject*>* roots, bool wake,
+  static bool Build(SceneGraph& world, const Template& file, std::vector<GameObject*>* roots, bool wake,
                     std::string& error);
 
   /// A live tree in the template format, references inside it as paths. References

@@ -3,7 +3,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -11,7 +11,7 @@ SceneLoadOperation::~SceneLoadOperation() {
   if (worker_.joinable()) worker_.join();
 }
 
-void SceneLoadOperation::Start(World& world, std::shared_ptr<SceneLoadOperation> self) {
+void SceneLoadOperation::Start(SceneGraph& world, std::shared_ptr<SceneLoadOperation> self) {
   world_ = &world;
   worker_ = std::thread([this] {
     std::string error;
@@ -27,7 +27,7 @@ void SceneLoadOperation::Start(World& world, std::shared_ptr<SceneLoadOperation>
   hook_ = world.AddFrameBeginHook([self = std::move(self), &world] { self->FrameBegin(world); });
 }
 
-void SceneLoadOperation::FrameBegin(World& world) {
+void SceneLoadOperation::FrameBegin(SceneGraph& world) {
   if (done_ || !ready_.load(std::memory_order_acquire)) return;
   if (!sawReady_) {
     sawReady_ = true;  // one whole frame at 0.9 first

@@ -11,7 +11,7 @@
 namespace rs {
 
 class Template;
-class World;
+class SceneGraph;
 
 class SceneLoadOperation {
  public:
@@ -35,8 +35,8 @@ class SceneLoadOperation {
   friend class SceneManager;
   explicit SceneLoadOperation(std::string name) : name_(std::move(name)) {}
   /// Starts the worker and the frame hook of `world`.
-  void Start(World& world, std::shared_ptr<SceneLoadOperation> self);
-  void FrameBegin(World& world);
+  void Start(SceneGraph& world, std::shared_ptr<SceneLoadOperation> self);
+  void FrameBegin(SceneGraph& world);
   void Finish(bool succeeded);
 
   std::string name_;
@@ -49,7 +49,7 @@ class SceneLoadOperation {
   bool allowActivation_ = true;
   bool done_ = false;
   bool succeeded_ = false;
-  World* world_ = nullptr;
+  SceneGraph* world_ = nullptr;
   int hook_ = 0;
 };
 

@@ -7,14 +7,14 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 namespace {
 
-using SceneState = World::SceneSlot;
+using SceneState = SceneGraph::SceneSlot;
 
-SceneState& StateOf(World& world) { return world.scenes(); }
+SceneState& StateOf(SceneGraph& world) { return world.scenes(); }
 
 void NoSuchScene(std::string_view name) {
   Log::Error("no scene \"" + std::string(name) + "\": there is no such file in " + Paths::InAssets("scenes"));
@@ -49,7 +49,7 @@ void SceneManager::LoadScene(std::string_view name) {
     NoSuchScene(name);
     return;
   }
-  World& world = World::Current();
+  SceneGraph& world = SceneGraph::Current();
   SceneState& s = StateOf(world);
   s.pending = std::move(scene);
   if (s.queued) return;
@@ -64,14 +64,14 @@ void SceneManager::LoadScene(std::string_view name) {
 }
 
 bool SceneManager::LoadSceneNow(std::string_view name) {
-  if (!World::HasCurrent()) {
+  if (!SceneGraph::HasCurrent()) {
     Log::Error("cannot load scene \"" + std::string(name) + "\": there is no world");
     return false;
   }
-  return LoadNowIn(World::Current(), name);
+  return LoadNowIn(SceneGraph::Current(), name);
 }
 
-bool SceneManager::LoadNowIn(World& world, std::string_view name) {
+bool SceneManager::LoadNowIn(SceneGraph& world, std::string_view name) {
   std::string scene = FindScene(name);
   if (scene.empty()) {
     NoSuchScene(name);
@@ -94,16 +94,16 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(std::string_vie
     op->Finish(false);
     return op;
   }
-  if (!World::HasCurrent()) {
+  if (!SceneGraph::HasCurrent()) {
     Log::Error("cannot load scene \"" + scene + "\": there is no world");
     op->Finish(false);
     return op;
   }
-  op->Start(World::Current(), op);
+  op->Start(SceneGraph::Current(), op);
   return op;
 }
 
-bool SceneManager::Activate(World& world, const Template& scene, const std::string& name) {
+bool SceneManager::Activate(SceneGraph& world, const Template& scene, const std::string& name) {
   // The file was checked when it was compiled, so the build below cannot meet a bad
   // value: the current scene goes only once the new one is known to be good.
   world.DestroySceneObjects();
@@ -119,7 +119,7 @@ bool SceneManager::Activate(World& world, const Template& scene, const std::stri
 
 const std::string& SceneManager::ActiveSceneName() {
   static const std::string none;
-  return World::HasCurrent() ? StateOf(World::Current()).active : none;
+  return SceneGraph::HasCurrent() ? StateOf(SceneGraph::Current()).active : none;
 }
 
 Signal<const std::string&>& SceneManager::sceneLoaded() {
@@ -128,8 +128,8 @@ Signal<const std::string&>& SceneManager::sceneLoaded() {
 }
 
 void SceneManager::Reset() {
-  if (!World::HasCurrent()) return;
-  SceneState& s = StateOf(World::Current());
+  if (!SceneGraph::HasCurrent()) return;
+  SceneState& s = StateOf(SceneGraph::Current());
   s.active.clear();
   s.pending.clear();
 }

@@ -15,7 +15,7 @@
 namespace rs {
 
 class Template;
-class World;
+class SceneGraph;
 
 class SceneManager {
  public:
@@ -42,8 +42,8 @@ class SceneManager {
 
  private:
   friend class SceneLoadOperation;
-  static bool Activate(World& world, const Template& scene, const std::string& name);
-  static bool LoadNowIn(World& world, std::string_view name);
+  static bool Activate(SceneGraph& world, const Template& scene, const std::string& name);
+  static bool LoadNowIn(SceneGraph& world, std::string_view name);
 };
 
 }  // namespace rs

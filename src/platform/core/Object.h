@@ -31,7 +31,7 @@ class Object {
  protected:
   /// Called by the world when the object is destroyed: every Ref reads empty from now on.
   void MarkDestroyed() { token_->alive = false; }
-  friend class World;
+  friend class SceneGraph;
 
  private:
   LifeToken* token_;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -84,8 +84,14 @@ void InputState::BeginFrame(const std::vector<PointerEvent>& events) {
 }
 
 namespace {
-InputState* State() { return World::HasCurrent() ? &World::Current().input() : nullptr; }
+InputState* State() { return SceneGraph::HasCurrent() ? SceneGraph::Current().system<InputState>() : nullptr; }
 }  // namespace
+
+const InputState& InputState::Of(const SceneGraph& graph) {
+  static const InputState idle;
+  const InputState* s = graph.system<InputState>();
+  return s ? *s : idle;
+}
 
 int Input::touchCount() { auto* s = State(); return s ? static_cast<int>(s->touches().size()) : 0; }
 Touch Input::GetTouch(int index) {

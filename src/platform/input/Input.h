@@ -75,8 +75,13 @@ class ScriptedInput : public InputSource {
 };
 
 /// This frame's input, built by the frame loop from the source's events.
+class SceneGraph;
+
 class InputState {
  public:
+  /// The input of the world this graph belongs to; an idle state (no touches, no keys)
+  /// for a graph without input, such as the asset checker's scratch graph.
+  static const InputState& Of(const SceneGraph& graph);
   /// Applies the events of a new frame: touches that ended last frame go, new phases come.
   void BeginFrame(const std::vector<PointerEvent>& events);
   const std::vector<Touch>& touches() const { return touches_; }

@@ -5,7 +5,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -35,7 +35,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 
 void Collider::OnEnable() {
   // The system is kept: OnDestroy tells the same one, even after the world's changed.
-  registration_.system = gameObject().world().physics();
+  registration_.system = gameObject().world().system<PhysicsSystem>();
   if (registration_.system) registration_.system->AddCollider(*this);
 }
 

@@ -1,18 +1,18 @@
 #include "platform/physics/Physics.h"
 
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 namespace {
 // Set by the backend's static initialiser; constant-initialised, so always ready.
 PhysicsSystem::Factory defaultFactory = nullptr;
 
-PhysicsSystem* CurrentSystem() { return World::HasCurrent() ? World::Current().physics() : nullptr; }
+PhysicsSystem* CurrentSystem() { return SceneGraph::HasCurrent() ? SceneGraph::Current().system<PhysicsSystem>() : nullptr; }
 }  // namespace
 
 void PhysicsSystem::SetDefaultFactory(Factory factory) { defaultFactory = factory; }
 
-std::unique_ptr<PhysicsSystem> PhysicsSystem::CreateDefault(World& world) {
+std::unique_ptr<PhysicsSystem> PhysicsSystem::CreateDefault(SceneGraph& world) {
   return defaultFactory ? defaultFactory(world) : nullptr;
 }
 

@@ -33,7 +33,7 @@ namespace rs {
 
 class Collider;
 class Rigidbody;
-class World;
+class SceneGraph;
 
 /// What a world steps after its updates. The world has one made by the registered
 /// backend (Bullet) unless another is set with World::SetPhysics.
@@ -42,14 +42,14 @@ class PhysicsSystem {
   virtual ~PhysicsSystem() = default;
 
   /// Makes the physics system of a new world.
-  using Factory = std::unique_ptr<PhysicsSystem> (*)(World& world);
+  using Factory = std::unique_ptr<PhysicsSystem> (*)(SceneGraph& world);
   /// Registers the factory new worlds use (the physics backend does this at start-up).
   static void SetDefaultFactory(Factory factory);
   /// A system from the registered factory, or nullptr when none is registered.
-  static std::unique_ptr<PhysicsSystem> CreateDefault(World& world);
+  static std::unique_ptr<PhysicsSystem> CreateDefault(SceneGraph& world);
 
   /// Advances the simulation by one fixed step (game seconds) and delivers contacts.
-  virtual void Step(World& world, float fixedSeconds) = 0;
+  virtual void Step(SceneGraph& world, float fixedSeconds) = 0;
 
   // Colliders and bodies register while they are enabled on an active object. The
   // defaults do nothing, for systems that only count steps.

@@ -6,7 +6,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/physics/Physics.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -100,7 +100,7 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-  registration_.system = gameObject().world().physics();
+  registration_.system = gameObject().world().system<PhysicsSystem>();
   if (registration_.system) registration_.system->AddBody(*this);
 }
 

@@ -6,7 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 

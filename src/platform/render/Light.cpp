@@ -5,7 +5,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -30,12 +30,12 @@ void Light::OnDisable() { std::erase(EnabledLights(), this); }
 
 Vector3 Light::direction() const { return transform().forward(); }
 
-Light* Light::Main(const World& world) {
+Light* Light::Main(const SceneGraph& world) {
   for (Light* l : EnabledLights())
     if (&l->gameObject().world() == &world) return l;
   return nullptr;
 }
 
-Light* Light::Main() { return World::HasCurrent() ? Main(World::Current()) : nullptr; }
+Light* Light::Main() { return SceneGraph::HasCurrent() ? Main(SceneGraph::Current()) : nullptr; }
 
 }  // namespace rs

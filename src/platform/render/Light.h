@@ -10,7 +10,7 @@
 
 namespace rs {
 
-class World;
+class SceneGraph;
 
 class Light : public Component {
  public:
@@ -26,7 +26,7 @@ class Light : public Component {
   /// World direction the light travels in (the object's forward axis).
   Vector3 direction() const;
   /// The first enabled light of a world, or null.
-  static Light* Main(const World& world);
+  static Light* Main(const SceneGraph& world);
   /// The first enabled light of the current world, or null.
   static Light* Main();
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
+#include "platform/render/ScreenSpaceRoot.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -97,7 +97,7 @@ bool ParticleSystem::onScreenCanvas() const {
     canvasCheckedAt_ = stamp;
     onCanvas_ = false;
     for (const Transform* t = &transform(); t && !onCanvas_; t = t->parent())
-      onCanvas_ = t->gameObject().GetComponent<Canvas>() != nullptr;
+      onCanvas_ = t->gameObject().GetComponent<ScreenSpaceRoot>() != nullptr;
   }
   return onCanvas_;
 }

@@ -4,13 +4,13 @@
 
 namespace rs {
 
-class World;
+class SceneGraph;
 
 class Renderer {
  public:
   virtual ~Renderer() = default;
   /// Draws the current state of the world.
-  virtual void Render(World& world) = 0;
+  virtual void Render(SceneGraph& world) = 0;
 };
 
 }  // namespace rs

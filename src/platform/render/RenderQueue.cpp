@@ -10,7 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -247,7 +247,7 @@ int RenderQueue::LodFor(float d2, float scale) const {
   return 0;
 }
 
-void RenderQueue::AddParticles(World& world) {
+void RenderQueue::AddParticles(SceneGraph& world) {
   for (const ParticleSystem* ps : ParticleSystem::Enabled()) {
     if (ps->particleCount() == 0 || &ps->gameObject().world() != &world) continue;
     if (ps->onScreenCanvas()) continue;  // a UI effect: the widget pass draws it
@@ -264,7 +264,7 @@ void RenderQueue::AddParticles(World& world) {
   }
 }
 
-void RenderQueue::Build(World& world, const Camera& camera, bool shadows, int shadowMapSize) {
+void RenderQueue::Build(SceneGraph& world, const Camera& camera, bool shadows, int shadowMapSize) {
   Clear();
   const Transform& ct = camera.transform();
   view.view = camera.ViewMatrix();

@@ -27,7 +27,7 @@
 namespace rs {
 
 class Camera;
-class World;
+class SceneGraph;
 
 /// One drawn object, laid out as the shader reads it.
 struct MeshInstance {
@@ -109,7 +109,7 @@ class RenderQueue {
 
   /// Collects everything `camera` sees in `world` for a screen of the given size.
   /// `shadows` asks for the shadow volume and casters (when a light casts them).
-  void Build(World& world, const Camera& camera, bool shadows, int shadowMapSize);
+  void Build(SceneGraph& world, const Camera& camera, bool shadows, int shadowMapSize);
 
   RenderViewData view;
   std::array<InstanceRuns, kMeshKinds> meshes;
@@ -132,7 +132,7 @@ class RenderQueue {
   void SetupShadows(const Camera& camera, int mapSize);
   void AddMesh(MeshRenderer& r);
   void AddStickman(MeshRenderer& r, const StickmanRig::Bones& bones);
-  void AddParticles(World& world);
+  void AddParticles(SceneGraph& world);
   int LodFor(float distanceSquared, float scale) const;
 
   std::array<Plane, 6> frustum_{};

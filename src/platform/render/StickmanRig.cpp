@@ -6,7 +6,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -111,7 +111,7 @@ Vector3 StickmanRig::RestModelPosition(int bone) {
 }
 
 Transform* StickmanRig::Build(Transform& model) {
-  World& world = model.gameObject().world();
+  SceneGraph& world = model.gameObject().world();
   Bones bones{};
   for (int i = 0; i < kBoneCount; ++i) {
     Transform* parent = kBones[i].parent < 0 ? &model : bones[kBones[i].parent];
@@ -153,7 +153,7 @@ const Mesh& StickmanRig::RestMesh() {
 }
 
 GameObject* StickmanRig::CreateModel(Transform* parent, Color color, AnimatorController controller) {
-  World& world = parent ? parent->gameObject().world() : World::Current();
+  SceneGraph& world = parent ? parent->gameObject().world() : SceneGraph::Current();
   GameObject* model = world.CreateObject("Model", parent);
   Transform* hips = Build(model->transform());
   auto* skin = model->AddComponent<SkinnedMeshRenderer>();

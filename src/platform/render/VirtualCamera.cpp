@@ -5,7 +5,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -62,7 +62,7 @@ void VirtualCamera::OnEnable() {
 
 void VirtualCamera::OnDisable() { std::erase(EnabledCameras(), this); }
 
-VirtualCamera* VirtualCamera::Best(const World& world) {
+VirtualCamera* VirtualCamera::Best(const SceneGraph& world) {
   VirtualCamera* best = nullptr;
   for (VirtualCamera* v : EnabledCameras()) {
     if (&v->gameObject().world() != &world) continue;

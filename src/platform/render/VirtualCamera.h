@@ -21,7 +21,7 @@
 
 namespace rs {
 
-class World;
+class SceneGraph;
 
 /// Where a camera is, where it looks and how wide it sees.
 struct CameraPose {
@@ -108,7 +108,7 @@ class VirtualCamera : public Component {
 
   /// The live candidate of a world: enabled, highest priority, then the most
   /// recently enabled. Null when there is none.
-  static VirtualCamera* Best(const World& world);
+  static VirtualCamera* Best(const SceneGraph& world);
 
   void OnEnable() override;
   void OnDisable() override;

@@ -2,7 +2,7 @@
 
 #include "platform/scene/CoroutineScheduler.h"
 #include "platform/core/Log.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 

@@ -57,7 +57,7 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class World;
+  friend class SceneGraph;
   GameObject* owner_ = nullptr;
   bool enabled_ = true;
   bool awakened_ = false;

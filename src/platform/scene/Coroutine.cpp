@@ -5,7 +5,7 @@
 
 #include "platform/scene/CoroutineScheduler.h"
 #include "platform/core/Log.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -33,7 +33,7 @@ void Coroutine::promise_type::unhandled_exception() noexcept {
 }
 
 namespace {
-CoroutineScheduler& Scheduler() { return World::Current().coroutines(); }
+CoroutineScheduler& Scheduler() { return SceneGraph::Current().coroutines(); }
 }  // namespace
 
 bool Coroutine::await_suspend(std::coroutine_handle<>) {
@@ -67,13 +67,13 @@ bool CoroutineHandle::await_suspend(std::coroutine_handle<>) {
 void Seconds::await_suspend(Coroutine::Handle h) const {
   auto& p = h.promise();
   p.wait = WaitKind::GameTime;
-  p.wakeAt = World::Current().clock().time + static_cast<double>(seconds);
+  p.wakeAt = SceneGraph::Current().clock().time + static_cast<double>(seconds);
 }
 
 void RealSeconds::await_suspend(Coroutine::Handle h) const {
   auto& p = h.promise();
   p.wait = WaitKind::RealTime;
-  p.wakeAt = World::Current().clock().unscaledTime + static_cast<double>(seconds);
+  p.wakeAt = SceneGraph::Current().clock().unscaledTime + static_cast<double>(seconds);
 }
 
 void NextFrame::await_suspend(Coroutine::Handle h) const { h.promise().wait = WaitKind::Frame; }

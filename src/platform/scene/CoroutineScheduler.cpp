@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Component.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 

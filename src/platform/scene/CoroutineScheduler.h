@@ -8,7 +8,7 @@
 
 namespace rs {
 
-class World;
+class SceneGraph;
 
 /// One started sequence.
 struct CoroutineTask {
@@ -26,7 +26,7 @@ struct CoroutineTask {
 
 class CoroutineScheduler {
  public:
-  explicit CoroutineScheduler(World& world) : world_(world) {}
+  explicit CoroutineScheduler(SceneGraph& world) : world_(world) {}
   ~CoroutineScheduler();
 
   /// Registers a sequence for `owner` and runs it up to its first wait.
@@ -43,14 +43,14 @@ class CoroutineScheduler {
   size_t runningCount() const;
   /// The task whose frame is executing now (for the awaitables).
   CoroutineTask* current() const { return current_; }
-  World& world() const { return world_; }
+  SceneGraph& world() const { return world_; }
 
  private:
   void Resume(const std::shared_ptr<CoroutineTask>& task);
   void Finish(const std::shared_ptr<CoroutineTask>& task);
   bool Ready(const CoroutineTask& task) const;
 
-  World& world_;
+  SceneGraph& world_;
   std::vector<std::shared_ptr<CoroutineTask>> tasks_;
   CoroutineTask* current_ = nullptr;
 };

@@ -1,11 +1,11 @@
 #include "platform/scene/GameObject.h"
 
 #include "platform/core/Log.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
-GameObject::GameObject(World& world, std::string name)
+GameObject::GameObject(SceneGraph& world, std::string name)
     : world_(world), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;

@@ -13,15 +13,15 @@
 namespace rs {
 
 class Component;
-class World;
+class SceneGraph;
 
 class GameObject final : public Object {
  public:
-  /// Objects are made through World::CreateObject (or by instantiating templates).
-  GameObject(World& world, std::string name);
+  /// Objects are made through SceneGraph::CreateObject (or by instantiating templates).
+  GameObject(SceneGraph& world, std::string name);
   ~GameObject() override;
 
-  World& world() const { return world_; }
+  SceneGraph& world() const { return world_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -93,10 +93,10 @@ class GameObject final : public Object {
   bool survivesSceneLoad() const { return survivesSceneLoad_; }
 
  private:
-  friend class World;
+  friend class SceneGraph;
   friend class Transform;
   friend class Component;
-  World& world_;
+  SceneGraph& world_;
   Transform transform_;
   std::string name_;
   std::string tag_ = "Untagged";

@@ -3,7 +3,7 @@
 // type T in the loaded scene. It searches only when it holds nothing or its object
 // was destroyed (every scene load destroys the managers), and never creates one.
 #include "platform/scene/Component.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -12,7 +12,7 @@ class MonoSingleton : public Component {
  public:
   /// The first active T in the scene, or nullptr when there is none.
   static T* Instance() {
-    if (!instance_ && World::HasCurrent()) instance_ = World::Current().FindObjectOfType<T>();
+    if (!instance_ && SceneGraph::HasCurrent()) instance_ = SceneGraph::Current().FindObjectOfType<T>();
     return instance_.Get();
   }
 

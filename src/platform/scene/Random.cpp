@@ -1,6 +1,6 @@
 #include "platform/scene/Random.h"
 
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 namespace {
@@ -62,7 +62,7 @@ Vector2 RandomSource::InsideUnitCircle() {
 
 RandomSource& Random::Source() {
   static RandomSource fallback;  // before any world exists
-  return World::HasCurrent() ? World::Current().random() : fallback;
+  return SceneGraph::HasCurrent() ? SceneGraph::Current().random() : fallback;
 }
 void Random::InitState(uint64_t seed) { Source().Seed(seed); }
 float Random::Range(float a, float b) { return Source().Range(a, b); }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 namespace {
-GameClock* Clock() { return World::HasCurrent() ? &World::Current().clock() : nullptr; }
+GameClock* Clock() { return SceneGraph::HasCurrent() ? &SceneGraph::Current().clock() : nullptr; }
 }  // namespace
 
 float Time::time() { auto* c = Clock(); return c ? static_cast<float>(c->time) : 0.0f; }
@@ -22,7 +22,7 @@ uint64_t Time::frameCount() { auto* c = Clock(); return c ? c->frameCount : 0; }
 
 int Application::targetFrameRate() { auto* c = Clock(); return c ? c->targetFrameRate : -1; }
 void Application::SetTargetFrameRate(int fps) { if (auto* c = Clock()) c->targetFrameRate = fps; }
-void Application::Quit() { if (World::HasCurrent()) World::Current().RequestQuit(); }
-bool Application::quitRequested() { return World::HasCurrent() && World::Current().quitRequested(); }
+void Application::Quit() { if (SceneGraph::HasCurrent()) SceneGraph::Current().RequestQuit(); }
+bool Application::quitRequested() { return SceneGraph::HasCurrent() && SceneGraph::Current().quitRequested(); }
 
 }  // namespace rs

@@ -4,7 +4,7 @@
 
 #include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -152,7 +152,7 @@ void Transform::SetSiblingIndex(int index) {
     p->DetachChild(this);
     p->AttachChild(this, index);
   } else {
-    World& w = owner_.world();
+    SceneGraph& w = owner_.world();
     w.RemoveRoot(&owner_);
     w.AddRoot(&owner_, index);
   }
@@ -190,7 +190,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Quaternion worldRot = rotation();
   Vector3 worldScale = lossyScale();
 
-  World& w = owner_.world();
+  SceneGraph& w = owner_.world();
   if (parent_) parent_->DetachChild(this);
   else w.RemoveRoot(&owner_);
   if (newParent) newParent->AttachChild(this, -1);

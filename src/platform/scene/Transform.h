@@ -97,7 +97,7 @@ class Transform {
   static inline uint64_t changeCount_ = 0;
   static inline uint64_t parentChangeCount_ = 0;
   friend class GameObject;
-  friend class World;
+  friend class SceneGraph;
   void MarkDirty();
   void Recompute() const;
   void AttachChild(Transform* child, int index);

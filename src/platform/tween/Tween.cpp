@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -74,11 +74,13 @@ float OutQuadShape(float f) { return 1.0f - (1.0f - f) * (1.0f - f); }
 float InOutSineShape(float f) { return -(std::cos(Mathf::PI * f) - 1.0f) * 0.5f; }
 
 TweenManager* CurrentManager() {
-  if (!World::HasCurrent()) {
+  if (!SceneGraph::HasCurrent()) {
     Log::Error("Tweens: no world exists; the tween is not made");
     return nullptr;
   }
-  return &World::Current().tweens();
+  TweenManager* manager = SceneGraph::Current().system<TweenManager>();
+  if (!manager) Log::Error("Tweens: the current scene graph runs no tweens; the tween is not made");
+  return manager;
 }
 
 }  // namespace
@@ -369,7 +371,7 @@ size_t TweenManager::ActivePlace(const Slot& s) const {
 
 RandomSource& TweenManager::Random() {
   if (random_) return *random_;
-  if (World::HasCurrent()) return World::Current().random();
+  if (SceneGraph::HasCurrent()) return SceneGraph::Current().random();
   return *ownRandom_;
 }
 
@@ -1505,7 +1507,7 @@ Sequence Tweens::NewSequence() {
   return m->HandleOf<Sequence>(*s);
 }
 
-TweenManager* Tweens::Manager() { return World::HasCurrent() ? &World::Current().tweens() : nullptr; }
+TweenManager* Tweens::Manager() { return SceneGraph::HasCurrent() ? SceneGraph::Current().system<TweenManager>() : nullptr; }
 
 int Tweens::Kill(const Object* target, bool complete) {
   auto* m = Manager();

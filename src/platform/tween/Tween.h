@@ -287,7 +287,7 @@ class TweenManager {
   int updating_ = 0;
 };
 
-/// Creating and controlling tweens in the current world (World::Current().tweens()).
+/// Creating and controlling tweens in the current world (World::tweens()).
 /// Transform tweens belong to the transform's game object. Punches and shakes work on
 /// local position, local scale and local rotation (angles in the object's own axes)
 /// and end exactly on the start value; shakes use the world's random source.

@@ -1,3 +1,4 @@
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -82,7 +83,7 @@ void Canvas::Refresh() {
     if (rt && rt->ownCanvas_ == this) rt->ownCanvas_ = nullptr;
     return;
   }
-  const InputState& input = gameObject().world().input();
+  const InputState& input = InputState::Of(gameObject().world());
   const Vector2 screen{float(std::max(1, input.screenWidth())), float(std::max(1, input.screenHeight()))};
   scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
   size_ = screen / scale_;
@@ -137,7 +138,7 @@ Vector2 Canvas::CanvasToScreen(Vector2 canvasPoint) {
   return transform().TransformPoint({canvasPoint.x, canvasPoint.y, 0}).xy();
 }
 
-void Canvas::RootCanvases(const World& world, std::vector<Canvas*>& out) {
+void Canvas::RootCanvases(const SceneGraph& world, std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : EnabledCanvases())
     if (&c->gameObject().world() == &world && c->isActiveAndEnabled() && c->isRootCanvas()) out.push_back(c);

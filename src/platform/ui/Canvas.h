@@ -12,6 +12,7 @@
 // canvas is a plain part of that canvas's tree.
 #include <vector>
 
+#include "platform/render/ScreenSpaceRoot.h"
 #include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
@@ -21,13 +22,13 @@ namespace rs {
 
 class Camera;
 class RectTransform;
-class World;
+class SceneGraph;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 RS_ENUM_NAMES(RenderMode, {RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
               {RenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"})
 
-class Canvas : public Component {
+class Canvas : public Component, public ScreenSpaceRoot {
  public:
   static void DeclareFields(FieldList<Canvas>& f);
 
@@ -57,7 +58,7 @@ class Canvas : public Component {
 
   /// Enabled root canvases of a world, bottom first (by sortingOrder, then in the
   /// order they were enabled). Fills `out` (cleared first).
-  static void RootCanvases(const World& world, std::vector<Canvas*>& out);
+  static void RootCanvases(const SceneGraph& world, std::vector<Canvas*>& out);
 
   void Awake() override;
   void OnEnable() override;

@@ -1,3 +1,4 @@
+#include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 #include "platform/input/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -20,7 +21,7 @@ namespace {
 
 // What the event system keeps for one world.
 struct WorldState {
-  World* world = nullptr;
+  SceneGraph* world = nullptr;
   int canvases = 0;
   int hook = 0;
   bool pressActive = false;
@@ -37,15 +38,15 @@ std::vector<std::shared_ptr<WorldState>>& States() {
   return states;
 }
 
-std::shared_ptr<WorldState> FindShared(const World& w) {
+std::shared_ptr<WorldState> FindShared(const SceneGraph& w) {
   for (auto& s : States())
     if (s->world == &w) return s;
   return nullptr;
 }
 
-WorldState* Find(const World& w) { return FindShared(w).get(); }
+WorldState* Find(const SceneGraph& w) { return FindShared(w).get(); }
 
-WorldState& Get(World& w) {
+WorldState& Get(SceneGraph& w) {
   if (WorldState* s = Find(w)) return *s;
   States().push_back(std::make_shared<WorldState>());
   States().back()->world = &w;
@@ -103,7 +104,7 @@ void SyncNode(GameObject& go) {
 // that the per-frame passes allocate nothing); a nested use gets its own list.
 class CanvasList {
  public:
-  explicit CanvasList(const World& w) {
+  explicit CanvasList(const SceneGraph& w) {
     static std::vector<Canvas*> shared;
     static bool busy = false;
     if (!busy) {
@@ -128,15 +129,15 @@ class CanvasList {
   bool* busy_ = nullptr;
 };
 
-const Touch* PrimaryTouch(const World& w) {
-  for (const Touch& t : const_cast<World&>(w).input().touches())
+const Touch* PrimaryTouch(const SceneGraph& w) {
+  for (const Touch& t : InputState::Of(w).touches())
     if (t.fingerId == 0) return &t;
   return nullptr;
 }
 
 }  // namespace
 
-Graphic* EventSystem::Raycast(const World& world, Vector2 p) {
+Graphic* EventSystem::Raycast(const SceneGraph& world, Vector2 p) {
   CanvasList list(world);
   const auto& canvases = list.items();
   for (size_t i = canvases.size(); i-- > 0;) {
@@ -147,25 +148,25 @@ Graphic* EventSystem::Raycast(const World& world, Vector2 p) {
 }
 
 Graphic* EventSystem::Raycast(Vector2 p) {
-  return World::HasCurrent() ? Raycast(World::Current(), p) : nullptr;
+  return SceneGraph::HasCurrent() ? Raycast(SceneGraph::Current(), p) : nullptr;
 }
 
 bool EventSystem::IsPointerOverWidget(Vector2 p) { return Raycast(p) != nullptr; }
 
 bool EventSystem::IsPointerOverWidget() {
-  if (!World::HasCurrent()) return false;
-  const World& w = World::Current();
+  if (!SceneGraph::HasCurrent()) return false;
+  const SceneGraph& w = SceneGraph::Current();
   const Touch* t = PrimaryTouch(w);
   return t && Raycast(w, t->position) != nullptr;
 }
 
 GameObject* EventSystem::pressedObject() {
-  if (!World::HasCurrent()) return nullptr;
-  WorldState* s = Find(World::Current());
+  if (!SceneGraph::HasCurrent()) return nullptr;
+  WorldState* s = Find(SceneGraph::Current());
   return s && s->pressActive ? s->pressed.Get() : nullptr;
 }
 
-void EventSystem::SyncLayout(World& world) {
+void EventSystem::SyncLayout(SceneGraph& world) {
   CanvasList list(world);
   for (Canvas* c : list.items()) {
     c->Refresh();
@@ -173,7 +174,7 @@ void EventSystem::SyncLayout(World& world) {
   }
 }
 
-void EventSystem::Process(World& world) {
+void EventSystem::Process(SceneGraph& world) {
   const std::shared_ptr<WorldState> state = FindShared(world);
   if (!state) return;  // no canvas: nothing to route to
   WorldState& s = *state;
@@ -245,14 +246,14 @@ void EventSystem::Process(World& world) {
 }
 
 InputField* EventSystem::focusedInputField() {
-  if (!World::HasCurrent()) return nullptr;
-  WorldState* s = Find(World::Current());
+  if (!SceneGraph::HasCurrent()) return nullptr;
+  WorldState* s = Find(SceneGraph::Current());
   return s ? s->focus.Get() : nullptr;
 }
 
 void EventSystem::SetFocus(InputField* field) {
-  if (!field && !World::HasCurrent()) return;
-  WorldState* state = Find(field ? field->gameObject().world() : World::Current());
+  if (!field && !SceneGraph::HasCurrent()) return;
+  WorldState* state = Find(field ? field->gameObject().world() : SceneGraph::Current());
   if (!state) return;
   WorldState& s = *state;
   InputField* old = s.focus.Get();
@@ -261,15 +262,15 @@ void EventSystem::SetFocus(InputField* field) {
   if (old) old->OnFocusLost();
 }
 
-void EventSystem::CanvasEnabled(World& world) {
+void EventSystem::CanvasEnabled(SceneGraph& world) {
   WorldState& s = Get(world);
   if (s.canvases++ == 0) {
-    World* w = &world;
+    SceneGraph* w = &world;
     s.hook = world.AddFrameBeginHook([w] { EventSystem::Process(*w); });
   }
 }
 
-void EventSystem::CanvasDisabled(World& world) {
+void EventSystem::CanvasDisabled(SceneGraph& world) {
   WorldState* s = Find(world);
   if (!s || s->canvases == 0) return;
   if (--s->canvases == 0) {

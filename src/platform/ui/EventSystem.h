@@ -17,7 +17,7 @@ namespace rs {
 class GameObject;
 class Graphic;
 class InputField;
-class World;
+class SceneGraph;
 
 class EventSystem {
  public:
@@ -27,12 +27,12 @@ class EventSystem {
   static bool IsPointerOverWidget(Vector2 screenPoint);
   /// The topmost graphic that takes input at a screen point, or nullptr.
   static Graphic* Raycast(Vector2 screenPoint);
-  static Graphic* Raycast(const World& world, Vector2 screenPoint);
+  static Graphic* Raycast(const SceneGraph& world, Vector2 screenPoint);
 
   /// Routes this frame's touch 0 in `world` (the frame hook does this; tests may too).
-  static void Process(World& world);
+  static void Process(SceneGraph& world);
   /// Lays out every canvas of `world`, so Transforms and fields agree.
-  static void SyncLayout(World& world);
+  static void SyncLayout(SceneGraph& world);
   /// The object holding touch 0's press in the current world, or nullptr.
   static GameObject* pressedObject();
 
@@ -42,8 +42,8 @@ class EventSystem {
   static void SetFocus(InputField* field);
 
   // Bookkeeping of the canvases, which install the frame hook of their world.
-  static void CanvasEnabled(World& world);
-  static void CanvasDisabled(World& world);
+  static void CanvasEnabled(SceneGraph& world);
+  static void CanvasDisabled(SceneGraph& world);
 };
 
 }  // namespace rs

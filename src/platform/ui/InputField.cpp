@@ -1,3 +1,4 @@
+#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 
 #include <cmath>
@@ -8,7 +9,7 @@
 #include "platform/ui/Text.h"
 #include "platform/scene/Time.h"
 #include "platform/core/Utf8.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -89,7 +90,7 @@ void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField();
 
 void InputField::Update() {
   if (!focused_) return;
-  const InputState& in = gameObject().world().input();
+  const InputState& in = InputState::Of(gameObject().world());
   std::string edited = text_;
   if (!in.typedText().empty()) edited = Limited(edited + in.typedText());
   bool end = false;

@@ -1,3 +1,4 @@
+#include "platform/input/Input.h"
 #include "platform/ui/UiBuilder.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@
 #include "platform/render/SpriteAtlas.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/ui/WorldText.h"
 
 namespace rs {
@@ -76,12 +77,12 @@ void DrawNode(GameObject& go, UiPainter& painter, float alpha) {
 
 }  // namespace
 
-void UiBuilder::Build(World& world, int screenWidth, int screenHeight, UiDrawList& out) {
+void UiBuilder::Build(SceneGraph& world, int screenWidth, int screenHeight, UiDrawList& out) {
   out.Clear();
-  InputState& input = world.input();
-  if (screenWidth > 0 && screenHeight > 0 &&
-      (input.screenWidth() != screenWidth || input.screenHeight() != screenHeight))
-    input.SetScreenSize(screenWidth, screenHeight);
+  InputState* input = world.system<InputState>();
+  if (input && screenWidth > 0 && screenHeight > 0 &&
+      (input->screenWidth() != screenWidth || input->screenHeight() != screenHeight))
+    input->SetScreenSize(screenWidth, screenHeight);
   UiPainter painter(out);
 
   static std::vector<WorldText*> texts;

@@ -10,13 +10,13 @@
 
 namespace rs {
 
-class World;
+class SceneGraph;
 
 class UiBuilder {
  public:
   /// Fills `out` (cleared first) for a screen of the given size in pixels; the
   /// world's screen size follows it.
-  static void Build(World& world, int screenWidth, int screenHeight, UiDrawList& out);
+  static void Build(SceneGraph& world, int screenWidth, int screenHeight, UiDrawList& out);
 };
 
 }  // namespace rs

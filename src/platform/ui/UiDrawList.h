@@ -11,7 +11,7 @@
 namespace rs {
 
 class Texture;
-class World;
+class SceneGraph;
 
 struct UiVertex {
   Vector2 position;  ///< screen pixels
@@ -54,7 +54,7 @@ class UiDrawList {
 
   /// The function that fills the list from a world's canvases. The widget system
   /// installs it; the renderer calls it once a frame when set.
-  using Builder = void (*)(World& world, int screenWidth, int screenHeight, UiDrawList& out);
+  using Builder = void (*)(SceneGraph& world, int screenWidth, int screenHeight, UiDrawList& out);
   static void SetBuilder(Builder builder);
   static Builder builder();
 

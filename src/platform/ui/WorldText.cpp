@@ -10,7 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 
@@ -52,7 +52,7 @@ bool WorldText::ScreenPosition(Vector3& out) const {
 float WorldText::pixelScale() const {
   Vector3 sp;
   if (!ScreenPosition(sp)) return 0.0f;
-  const InputState& in = gameObject().world().input();
+  const InputState& in = InputState::Of(gameObject().world());
   const float canvas = Canvas::ScaleFor({float(in.screenWidth()), float(in.screenHeight())}, {1080.0f, 1920.0f}, 0.5f);
   const float byDistance =
       scaleWithDistance ? std::clamp(referenceDistance / std::max(sp.z, 1e-3f), minScale, std::max(minScale, maxScale))
@@ -82,7 +82,7 @@ void WorldText::Draw(UiPainter& painter) {
   layout_.Draw(painter, {0, 0}, look, font);
 }
 
-void WorldText::Visible(const World& world, std::vector<WorldText*>& out) {
+void WorldText::Visible(const SceneGraph& world, std::vector<WorldText*>& out) {
   out.clear();
   for (WorldText* t : Enabled())
     if (&t->gameObject().world() == &world && t->isActiveAndEnabled()) out.push_back(t);

@@ -18,7 +18,7 @@ namespace rs {
 class Camera;
 class Font;
 class UiPainter;
-class World;
+class SceneGraph;
 
 class WorldText : public Component {
  public:
@@ -48,7 +48,7 @@ class WorldText : public Component {
   /// Draws it (the widget pass calls this).
   void Draw(UiPainter& painter);
   /// Enabled world texts of a world, farthest first. Fills `out`.
-  static void Visible(const World& world, std::vector<WorldText*>& out);
+  static void Visible(const SceneGraph& world, std::vector<WorldText*>& out);
 
   void SetFont(Font* font) { font_ = font; }
   void OnEnable() override;

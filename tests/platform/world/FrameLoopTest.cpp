@@ -20,7 +20,7 @@ class CountingPhysics : public PhysicsSystem {
  public:
   int steps = 0;
   float lastStep = 0;
-  void Step(World&, float fixedSeconds) override {
+  void Step(SceneGraph&, float fixedSeconds) override {
     ++steps;
     lastStep = fixedSeconds;
     order.push_back("physics");

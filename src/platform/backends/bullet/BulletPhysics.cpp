@@ -9,7 +9,7 @@
 #include "platform/assets/Layers.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/backends/bullet/BulletMath.h"
 #include "platform/backends/bullet/ShapeRaycast.h"
 
@@ -24,7 +24,7 @@ constexpr float kOffsetTolerance = 1e-5f;
 // Bullet is the physics of every new world.
 [[maybe_unused]] const bool registered = [] {
   PhysicsSystem::SetDefaultFactory(
-      [](World& world) -> std::unique_ptr<PhysicsSystem> { return std::make_unique<BulletPhysics>(world); });
+      [](SceneGraph& world) -> std::unique_ptr<PhysicsSystem> { return std::make_unique<BulletPhysics>(world); });
   return true;
 }();
 
@@ -147,7 +147,7 @@ bool BulletPhysics::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, bt
 
 // ---------------------------------------------------------------- set-up
 
-BulletPhysics::BulletPhysics(World&) {
+BulletPhysics::BulletPhysics(SceneGraph&) {
   std::fill(std::begin(layerMasks_), std::end(layerMasks_), ~0u);
   RefreshLayers();  // reads the layer configuration at start
   queryObject_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -695,7 +695,7 @@ void BulletPhysics::SetGravity(Vector3 gravity) {
 
 // ---------------------------------------------------------------- step and contacts
 
-void BulletPhysics::Step(World&, float fixedSeconds) {
+void BulletPhysics::Step(SceneGraph&, float fixedSeconds) {
   if (!dynamics_) return;  // nothing ever registered
   SyncColliders(true);
   if (!bodyOrder_.empty()) {

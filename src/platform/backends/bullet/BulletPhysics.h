@@ -39,14 +39,14 @@ namespace rs {
 class GameObject;
 class Rigidbody;
 class Transform;
-class World;
+class SceneGraph;
 
 class BulletPhysics final : public PhysicsSystem {
  public:
-  explicit BulletPhysics(World& world);
+  explicit BulletPhysics(SceneGraph& world);
   ~BulletPhysics() override;
 
-  void Step(World& world, float fixedSeconds) override;
+  void Step(SceneGraph& world, float fixedSeconds) override;
   void AddCollider(Collider& collider) override;
   void RemoveCollider(Collider& collider) override;
   void ColliderChanged(Collider& collider) override;

@@ -12,7 +12,7 @@
 #include "platform/render/QualitySettings.h"
 #include "platform/render/StickmanRig.h"
 #include "platform/scene/Transform.h"
-#include "platform/world/World.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/backends/gl/GlShaders.h"
 
 namespace rs {
@@ -516,7 +516,7 @@ void GlRenderer::DrawParticles() {
   gl::Disable(GL_BLEND);
 }
 
-void GlRenderer::Render(World& world) {
+void GlRenderer::Render(SceneGraph& world) {
   stats_ = {};
   Camera* camera = Camera::Main();
   if (camera && &camera->gameObject().world() != &world) camera = nullptr;

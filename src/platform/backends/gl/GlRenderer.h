@@ -42,7 +42,7 @@ class GlRenderer : public Renderer {
   bool Init(std::string& error);
   /// Size of the window's drawable area in pixels.
   void SetScreenSize(int width, int height);
-  void Render(World& world) override;
+  void Render(SceneGraph& world) override;
   /// The last frame as drawn (widgets included): RGBA rows top to bottom.
   bool ReadScreen(std::vector<uint8_t>& rgba, int& width, int& height);
   const Stats& stats() const { return stats_; }
