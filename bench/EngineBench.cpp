@@ -1,9 +1,9 @@
 // Frame overhead of the engine itself: 2,000 objects of which 200 run an update.
 #include <benchmark/benchmark.h>
 
-#include "platform/world/HeadlessDriver.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Prefs.h"
+#include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 
 namespace {

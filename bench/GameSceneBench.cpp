@@ -7,17 +7,17 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "platform/render/Camera.h"
-#include "platform/world/HeadlessDriver.h"
-#include "platform/core/Log.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/core/Paths.h"
-#include "platform/store/Prefs.h"
-#include "platform/render/RenderQueue.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/services/Services.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiDrawList.h"
+#include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 
 namespace {

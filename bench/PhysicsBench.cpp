@@ -6,10 +6,10 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/physics/Physics.h"
-#include "platform/store/Prefs.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
 #include "platform/world/World.h"
 
 namespace {

@@ -7,14 +7,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
 #include "platform/render/Light.h"
-#include "platform/store/MemoryStore.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/store/Prefs.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/StickmanRig.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/scene/Transform.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/store/Prefs.h"
 #include "platform/world/World.h"
 
 namespace {

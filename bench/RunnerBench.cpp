@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/input/Input.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/world/World.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Font.h"
-#include "platform/scene/GameObject.h"
 #include "AllocationCount.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
+#include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/store/Prefs.h"
 #include "platform/services/Services.h"
+#include "platform/store/Prefs.h"
 #include "platform/store/StoreFactory.h"
-#include "platform/backends/local/LocalAnalytics.h"
 
 namespace rs {
 namespace {

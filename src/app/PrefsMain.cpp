@@ -17,8 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/MemoryStore.h"
 #include "platform/core/Paths.h"
+#include "platform/store/MemoryStore.h"
 #include "platform/store/Store.h"
 #include "platform/store/StoreFactory.h"
 

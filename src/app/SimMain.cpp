@@ -11,12 +11,12 @@
 
 #include "app/AppSession.h"
 #include "app/SimScript.h"
-#include "platform/world/HeadlessDriver.h"
-#include "platform/core/Log.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/services/Services.h"
-#include "platform/world/World.h"
 #include "platform/backends/local/LocalAnalytics.h"
+#include "platform/core/Log.h"
+#include "platform/services/Services.h"
+#include "platform/world/HeadlessDriver.h"
+#include "platform/world/World.h"
 
 namespace {
 

@@ -15,17 +15,17 @@
 #include "app/AppSession.h"
 #include "app/SimScript.h"
 #include "app/demo/DemoDirector.h"
-#include "platform/world/HeadlessDriver.h"
-#include "platform/core/Log.h"
-#include "platform/render/QualitySettings.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/world/World.h"
 #include "platform/backends/gl/GlFunctions.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/gl/PngWriter.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/core/Log.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/world/HeadlessDriver.h"
+#include "platform/world/World.h"
 
 namespace {
 

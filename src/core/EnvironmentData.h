@@ -1,8 +1,8 @@
 #pragma once
 // One look of the scene: its scenery object and the sky colour behind it.
 #include "platform/assets/Fields.h"
-#include "platform/scene/GameObject.h"
 #include "platform/math/Math.h"
+#include "platform/scene/GameObject.h"
 
 namespace rs {
 

@@ -4,9 +4,9 @@
 
 #include "core/Level.h"
 #include "core/LevelManager.h"
-#include "platform/render/Camera.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSettings.h"
 
 namespace rs {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/GameState.h"
-#include "platform/scene/MonoSingleton.h"
 #include "platform/core/Signal.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -1,8 +1,8 @@
 #include "core/LoadingScreen.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/Random.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/scene/Random.h"
 #include "platform/tween/Tween.h"
 
 namespace rs {

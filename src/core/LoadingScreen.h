@@ -4,10 +4,10 @@
 // soon as it is ready.
 #include <memory>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/assets/Fields.h"
-#include "platform/ui/Image.h"
 #include "platform/assets/SceneLoadOperation.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/ui/Image.h"
 
 namespace rs {
 

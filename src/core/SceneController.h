@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/assets/Fields.h"
+#include "platform/scene/Coroutine.h"
 #include "platform/scene/MonoSingleton.h"
 #include "platform/ui/RectTransform.h"
 

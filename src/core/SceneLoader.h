@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/SceneLoadOperation.h"
+#include "platform/scene/Coroutine.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 

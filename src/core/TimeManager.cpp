@@ -1,8 +1,8 @@
 #include "core/TimeManager.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/store/Prefs.h"
 #include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
 
 namespace rs {
 namespace {

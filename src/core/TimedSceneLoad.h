@@ -3,8 +3,8 @@
 // placeholder scene.
 #include <string>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/assets/Fields.h"
+#include "platform/scene/Coroutine.h"
 
 namespace rs {
 

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "gun/CollectableStickman.h"
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

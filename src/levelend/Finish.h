@@ -1,8 +1,8 @@
 #pragma once
 // The finish line. It keeps its own static Instance, set by the object itself.
 // Only what the game flow uses is here so far; the level end fills it in.
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

@@ -1,9 +1,9 @@
 #include "player/LinearCharacterController.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"

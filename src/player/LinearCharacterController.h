@@ -3,13 +3,13 @@
 // carrier slides sideways inside a lateral window after the finger's horizontal
 // travel, and the visible model yaws a little toward the side it is moving to.
 // Track objects make it hop back (or forward) with BounceBack.
-#include "platform/math/AnimationCurve.h"
 #include "platform/assets/DataAsset.h"
-#include "platform/math/Ease.h"
 #include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/math/Ease.h"
 #include "platform/math/Math.h"
 #include "platform/scene/MonoSingleton.h"
-#include "platform/core/Object.h"
 #include "player/CCSettings.h"
 #include "player/ICharacterController.h"
 

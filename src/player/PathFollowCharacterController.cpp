@@ -1,10 +1,10 @@
 #include "player/PathFollowCharacterController.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/motion/SplinePath.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"

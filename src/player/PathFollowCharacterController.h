@@ -7,10 +7,10 @@
 // carrier hops up and down.
 #include "platform/assets/DataAsset.h"
 #include "platform/assets/Fields.h"
-#include "platform/math/Math.h"
-#include "platform/scene/MonoSingleton.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
 #include "platform/motion/SplineFollower.h"
+#include "platform/scene/MonoSingleton.h"
 #include "player/CCSettings.h"
 #include "player/ICharacterController.h"
 

@@ -1,7 +1,7 @@
 #include "player/Player.h"
 
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "player/Interractable.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The player's contact with the track: its capsule trigger volume touches track
 // objects, and each touch goes to the object's Interractable.
-#include "platform/scene/MonoSingleton.h"
 #include "platform/core/Object.h"
+#include "platform/scene/MonoSingleton.h"
 #include "player/ICharacterController.h"
 
 namespace rs {

@@ -1,12 +1,12 @@
 #include "player/TopDownCharacterController.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Joystick.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Joystick.h"
 #include "platform/world/World.h"
 
 namespace rs {

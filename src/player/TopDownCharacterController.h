@@ -4,8 +4,8 @@
 // forward axis at the stick's pull times movementSpeed; when it lifts, it stops at
 // once. A marker object (directionIndicator) shows where the stick points.
 #include "platform/assets/Fields.h"
-#include "platform/math/Math.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
 
 namespace rs {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/audio/AudioClip.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/world/World.h"

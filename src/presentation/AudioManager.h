@@ -15,14 +15,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/Fields.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/audio/AudioClipRef.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/assets/Fields.h"
+#include "platform/core/ObjectPool.h"
 #include "platform/math/Math.h"
 #include "platform/scene/MonoSingleton.h"
-#include "platform/core/ObjectPool.h"
-#include "platform/assets/TemplateRef.h"
 
 namespace rs {
 

@@ -4,8 +4,8 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 

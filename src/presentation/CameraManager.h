@@ -5,11 +5,11 @@
 // manager picks the live one, shakes it and moves its framing with tweens.
 #include <vector>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
-#include "platform/scene/MonoSingleton.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/scene/Coroutine.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/math/Ease.h"
 #include "platform/core/Log.h"
+#include "platform/math/Ease.h"
 #include "platform/scene/Random.h"
 
 namespace rs {

@@ -1,15 +1,15 @@
 #include "presentation/FloatingText.h"
 
 
-#include "platform/render/Camera.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
-#include "platform/scene/Transform.h"
-#include "platform/tween/Tween.h"
 #include "platform/world/World.h"
 
 namespace rs {

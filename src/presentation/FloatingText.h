@@ -11,10 +11,10 @@
 #include <string>
 
 #include "platform/assets/Fields.h"
+#include "platform/assets/TemplateRef.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/scene/MonoSingleton.h"
-#include "platform/core/Object.h"
-#include "platform/assets/TemplateRef.h"
 
 namespace rs {
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/world/World.h"
 
 namespace rs {

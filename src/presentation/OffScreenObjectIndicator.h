@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
-#include "platform/core/Object.h"
 
 namespace rs {
 

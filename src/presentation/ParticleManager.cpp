@@ -1,10 +1,10 @@
 #include "presentation/ParticleManager.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/world/World.h"
 #include "ui/UIManager.h"

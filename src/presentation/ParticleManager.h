@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/assets/Fields.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/math/Math.h"
 #include "platform/scene/MonoSingleton.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/assets/TemplateRef.h"
 
 namespace rs {
 

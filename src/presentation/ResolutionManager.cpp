@@ -1,9 +1,9 @@
 #include "presentation/ResolutionManager.h"
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/scene/GameObject.h"
 #include "platform/world/World.h"
 
 namespace rs {

@@ -4,9 +4,9 @@
 // loads and, when it first runs, caps the render resolution at that size times
 // androidOptimizationStrength. Any later one destroys itself. It keeps its own
 // Instance (it is not a scene manager).
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

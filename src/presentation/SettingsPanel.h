@@ -11,12 +11,12 @@
 #include <array>
 #include <string>
 
+#include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/scene/Component.h"
-#include "platform/assets/Fields.h"
 #include "platform/ui/Image.h"
-#include "platform/core/Object.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"

@@ -3,11 +3,11 @@
 // to the right (on) or left (off) and blends the track's and the knob's colours
 // between their active colours and the ones they had when created. The toggle's
 // change is bound to OnSwitch in the scene file.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
-#include "platform/ui/Image.h"
-#include "platform/math/Math.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 

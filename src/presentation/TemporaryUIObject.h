@@ -3,8 +3,8 @@
 // starts the level — the run camera, the start stickman running, the gun
 // progression bar shown, the runner set going with the finger that pressed —
 // and then the area shrinks to nothing, so it takes no further touches.
-#include "platform/scene/MonoSingleton.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 

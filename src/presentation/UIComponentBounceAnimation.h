@@ -1,8 +1,8 @@
 #pragma once
 // Makes a widget pulse forever: its scale punches out and back at a pace and by
 // an amount chosen in the scene (the start screen's hand, badges, buttons).
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

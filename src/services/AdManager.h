@@ -2,8 +2,8 @@
 // The game's front to the ads service. It keeps its own static Instance (the one
 // that survives scene loads) instead of the scene lookup. Only what the game flow
 // calls is here so far; ad pacing fills it in.
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

@@ -5,8 +5,8 @@
 
 #include "SpineFixture.h"
 #include "core/StateMachine.h"
-#include "platform/store/Prefs.h"
 #include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
 
 namespace rs::test {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "SpineFixture.h"
 #include "core/EnvironmentManager.h"
+#include "platform/backends/local/LocalAttribution.h"
 #include "platform/render/Camera.h"
-#include "platform/store/Prefs.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Time.h"
-#include "platform/backends/local/LocalAttribution.h"
+#include "platform/store/Prefs.h"
 #include "support/ScratchDir.h"
 
 namespace rs::test {

@@ -9,11 +9,11 @@
 #include "SpineFixture.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneLoader.h"
-#include "platform/ui/Image.h"
 #include "platform/core/Paths.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "platform/scene/Time.h"
 #include "support/ScratchDir.h"
 
 namespace rs::test {

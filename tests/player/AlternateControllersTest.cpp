@@ -5,9 +5,9 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/physics/Rigidbody.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
-#include "platform/physics/Rigidbody.h"
 #include "player/RotationalCharacterController.h"
 #include "player/SwipeInputManager.h"
 #include "player/TopDownCharacterController.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/motion/SplinePath.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/scene/Transform.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "presentation/CameraManager.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

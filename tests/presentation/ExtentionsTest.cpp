@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "presentation/Extentions.h"
 #include "support/TestWorld.h"

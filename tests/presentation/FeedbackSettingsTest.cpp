@@ -1,9 +1,9 @@
 // The two feedback settings and the vibration pulses that obey them.
 #include <gtest/gtest.h>
 
+#include "platform/backends/null/NullHapticsDevice.h"
 #include "platform/input/HapticsDevice.h"
 #include "platform/store/Prefs.h"
-#include "platform/backends/null/NullHapticsDevice.h"
 #include "presentation/DataManager.h"
 #include "presentation/Haptics.h"
 #include "support/TestWorld.h"

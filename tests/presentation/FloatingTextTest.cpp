@@ -8,9 +8,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "platform/scene/Transform.h"
 #include "presentation/FloatingText.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

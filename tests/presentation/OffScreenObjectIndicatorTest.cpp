@@ -4,9 +4,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Transform.h"
 #include "presentation/OffScreenObjectIndicator.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

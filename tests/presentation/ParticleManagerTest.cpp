@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/ParticleManager.h"
 #include "support/TestWorld.h"

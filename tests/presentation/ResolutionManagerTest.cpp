@@ -2,8 +2,8 @@
 // the first manager across scene loads.
 #include <gtest/gtest.h>
 
-#include "platform/scene/GameObject.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/scene/GameObject.h"
 #include "platform/world/World.h"
 #include "presentation/ResolutionManager.h"
 #include "support/TestWorld.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
-#include "platform/scene/Transform.h"
 #include "platform/world/World.h"
 #include "presentation/SwitchToggle.h"
 #include "support/TestWorld.h"

@@ -1,11 +1,11 @@
 #include "support/TestWorld.h"
 
 #include "platform/assets/Assets.h"
-#include "platform/core/Paths.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/store/Prefs.h"
+#include "platform/core/Paths.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/services/Services.h"
+#include "platform/store/Prefs.h"
 
 namespace rs::test {
 

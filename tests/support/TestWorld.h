@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/world/HeadlessDriver.h"
 #include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
+#include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 #include "support/ScratchDir.h"
 

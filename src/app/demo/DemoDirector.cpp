@@ -5,13 +5,13 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/assets/SceneManager.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/world/World.h"
 
 namespace rs {

@@ -7,11 +7,11 @@
 // program attaches the director when a scene named "Demo..." has loaded.
 #include <vector>
 
+#include "platform/assets/Fields.h"
 #include "platform/render/Animator.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Coroutine.h"
-#include "platform/assets/Fields.h"
-#include "platform/render/VirtualCamera.h"
 
 namespace rs {
 

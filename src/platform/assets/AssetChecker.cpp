@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/core/Ascii.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Paths.h"
 #include "platform/scene/SceneGraph.h"
 

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/Template.h"
 #include "platform/core/Json.h"
 #include "platform/math/Math.h"
-#include "platform/assets/Template.h"
 
 namespace rs {
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

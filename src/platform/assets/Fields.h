@@ -44,16 +44,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/FieldCopier.h"
 #include "platform/assets/FieldReader.h"
 #include "platform/assets/FieldWriter.h"
-#include "platform/core/Json.h"
-#include "platform/core/JsonRecord.h"
-#include "platform/math/Math.h"
-#include "platform/core/Object.h"
 #include "platform/assets/SceneMethod.h"
 #include "platform/assets/TemplateRef.h"
+#include "platform/core/Json.h"
+#include "platform/core/JsonRecord.h"
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

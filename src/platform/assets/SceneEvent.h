@@ -17,9 +17,9 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
-#include "platform/scene/GameObject.h"
-#include "platform/core/Object.h"
 #include "platform/assets/SceneMethod.h"
+#include "platform/core/Object.h"
+#include "platform/scene/GameObject.h"
 
 namespace rs {
 

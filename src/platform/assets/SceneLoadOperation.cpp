@@ -1,8 +1,8 @@
 #include "platform/assets/SceneLoadOperation.h"
 
 #include "platform/assets/Assets.h"
-#include "platform/core/Log.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {

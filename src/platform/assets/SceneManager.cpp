@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/core/Ascii.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/scene/SceneGraph.h"

@@ -10,10 +10,10 @@
 #include "platform/assets/AssetChecker.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSynth.h"
+#include "platform/audio/WavReader.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/audio/WavReader.h"
 
 namespace rs {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/assets/ComponentRegistry.h"
 #include "platform/audio/AudioCatalogue.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Time.h"
 

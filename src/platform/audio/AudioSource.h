@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/Fields.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/Component.h"
-#include "platform/assets/Fields.h"
 
 namespace rs {
 

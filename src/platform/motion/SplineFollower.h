@@ -4,10 +4,10 @@
 // on the path there, turned to face the path's forward direction. Travel stops at
 // either end of the path; reaching the end it travels toward is told once through
 // onEndReached.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Signal.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

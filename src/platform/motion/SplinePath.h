@@ -12,9 +12,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

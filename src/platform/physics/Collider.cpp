@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/scene/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {

@@ -7,9 +7,9 @@
 // larger of the other two. Negative sizes count as their size.
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/physics/Physics.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {

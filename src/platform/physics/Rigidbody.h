@@ -11,9 +11,9 @@
 // 1 / (1 + drag × step) each step, as game engines do.
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

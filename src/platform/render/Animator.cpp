@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 

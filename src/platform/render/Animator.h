@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StickmanClips.h"
 #include "platform/render/StickmanRig.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

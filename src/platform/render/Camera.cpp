@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/scene/GameObject.h"
-#include "platform/input/Input.h"
-#include "platform/scene/Transform.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 

@@ -2,9 +2,9 @@
 // A perspective camera: the eye the renderer draws through, and the conversions
 // between world points, screen pixels and rays that gameplay and widgets need.
 // Screen coordinates are pixels from the bottom-left corner, y up (as input).
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include "platform/render/CameraBrain.h"
 
-#include "platform/render/Camera.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/math/Ease.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 

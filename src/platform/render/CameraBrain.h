@@ -6,9 +6,9 @@
 // of view. The previous pose keeps moving during the blend while its camera stays
 // enabled; a camera that was disabled is blended from where it last was. A new
 // switch in the middle of a blend starts from the pose on screen at that moment.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/render/VirtualCamera.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

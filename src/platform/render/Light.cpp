@@ -4,8 +4,8 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 

@@ -4,9 +4,9 @@
 // one) for diffuse lighting and shadows; RenderSettings holds the ambient light.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

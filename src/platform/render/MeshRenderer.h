@@ -4,9 +4,9 @@
 // primitives and the procedural stickman. Disabling the component hides it.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

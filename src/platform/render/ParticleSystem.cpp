@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/ScreenSpaceRoot.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/render/ScreenSpaceRoot.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/SceneGraph.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 

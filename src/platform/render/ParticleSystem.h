@@ -24,10 +24,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/FloatRange.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Random.h"
 #include "platform/scene/Transform.h"
 

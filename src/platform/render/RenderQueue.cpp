@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/scene/Transform.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 

@@ -2,9 +2,9 @@
 // A scene's look as data: when enabled it sets the fog and the ambient light of
 // RenderSettings, so that a scene file can carry them. Game code may change
 // RenderSettings afterwards as it likes (environments, the creative panel).
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

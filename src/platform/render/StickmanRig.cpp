@@ -1,12 +1,12 @@
 #include "platform/render/StickmanRig.h"
 
 #include "platform/render/Animator.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/SkinnedMeshRenderer.h"
-#include "platform/scene/Transform.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 

@@ -15,9 +15,9 @@
 // The computed pose (without the shake) is written back to the object.
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

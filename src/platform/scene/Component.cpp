@@ -1,7 +1,7 @@
 #include "platform/scene/Component.h"
 
-#include "platform/scene/CoroutineScheduler.h"
 #include "platform/core/Log.h"
+#include "platform/scene/CoroutineScheduler.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {

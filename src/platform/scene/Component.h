@@ -2,8 +2,8 @@
 // Behaviour attached to a game object, with the lifecycle hooks the frame loop calls.
 #include <string_view>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Coroutine.h"
 
 namespace rs {
 

@@ -3,8 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "platform/scene/CoroutineScheduler.h"
 #include "platform/core/Log.h"
+#include "platform/scene/CoroutineScheduler.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/scene/Coroutine.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Coroutine.h"
 
 namespace rs {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/core/Object.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/Transform.h"
 
 namespace rs {

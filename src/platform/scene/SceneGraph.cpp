@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/scene/CoroutineScheduler.h"
 #include "platform/core/Log.h"
+#include "platform/scene/CoroutineScheduler.h"
 
 namespace rs {
 namespace {

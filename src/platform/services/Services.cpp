@@ -1,11 +1,11 @@
 #include "platform/services/Services.h"
 
-#include "platform/core/Paths.h"
 #include "platform/backends/local/LocalAds.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/backends/local/LocalAttribution.h"
 #include "platform/backends/local/LocalCrashBackend.h"
 #include "platform/backends/local/LocalStoreReview.h"
+#include "platform/core/Paths.h"
 
 namespace rs {
 namespace {

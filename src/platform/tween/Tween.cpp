@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Random.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 

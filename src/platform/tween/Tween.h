@@ -43,10 +43,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Ease.h"
 #include "platform/math/Math.h"
-#include "platform/core/Object.h"
 
 namespace rs {
 

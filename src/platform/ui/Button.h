@@ -4,8 +4,8 @@
 // fades while disabled. Calls bound in its file ("onClick") run before the
 // listeners of the signal.
 #include "platform/assets/SceneEvent.h"
-#include "platform/ui/Selectable.h"
 #include "platform/core/Signal.h"
+#include "platform/ui/Selectable.h"
 
 namespace rs {
 

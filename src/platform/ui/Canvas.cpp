@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Camera.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/ui/EventSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/scene/Transform.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 

@@ -12,11 +12,11 @@
 // canvas is a plain part of that canvas's tree.
 #include <vector>
 
+#include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
 #include "platform/render/ScreenSpaceRoot.h"
 #include "platform/scene/Component.h"
-#include "platform/assets/Fields.h"
-#include "platform/math/Math.h"
-#include "platform/core/Object.h"
 
 namespace rs {
 

@@ -5,8 +5,8 @@
 // parents. A group that is not interactable leaves its widgets visible and still
 // catching the pointer, but buttons, sliders and toggles in it do nothing; one
 // that does not block raycasts lets the pointer through to what lies below.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

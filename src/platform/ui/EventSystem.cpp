@@ -5,15 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "platform/input/PointerEvents.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
-#include "platform/input/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/scene/Transform.h"
-#include "platform/scene/SceneGraph.h"
 
 namespace rs {
 

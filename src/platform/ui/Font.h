@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/math/Math.h"
 #include "platform/ui/FontFace.h"
 #include "platform/ui/GlyphAtlas.h"
-#include "platform/math/Math.h"
 
 namespace rs {
 

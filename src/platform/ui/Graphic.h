@@ -1,10 +1,10 @@
 #pragma once
 // What every visible widget has: a colour (with alpha) and whether it catches
 // the pointer. Subclasses draw themselves into the frame's draw list.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
-#include "platform/math/Math.h"
 #include "platform/core/Object.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

@@ -6,8 +6,8 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiPainter.h"
 
 namespace rs {

@@ -11,8 +11,8 @@
 //            quarter always ends at a corner or an edge's middle)
 #include <string>
 
-#include "platform/ui/Graphic.h"
 #include "platform/math/Rect.h"
+#include "platform/ui/Graphic.h"
 
 namespace rs {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/scene/GameObject.h"
-#include "platform/ui/Text.h"
-#include "platform/scene/Time.h"
 #include "platform/core/Utf8.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Time.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 
 namespace rs {
 

@@ -6,9 +6,9 @@
 // while the text is empty.
 #include <string>
 
+#include "platform/core/Signal.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
-#include "platform/core/Signal.h"
 
 namespace rs {
 

@@ -6,11 +6,11 @@
 //
 //   Direction() is the handle's pull: each component in [-1, 1], length at most 1,
 //   (0, 0) at rest and while the pull is within deadZone of the centre.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
-#include "platform/math/Math.h"
 #include "platform/core/Object.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/RectTransform.h"
 
 namespace rs {

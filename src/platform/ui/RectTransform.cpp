@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "platform/ui/Canvas.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
 
 namespace rs {
 

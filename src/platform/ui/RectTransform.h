@@ -15,10 +15,10 @@
 // its fields (the object's x and y position from a file are not used).
 #include <cstdint>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
 #include "platform/math/Rect.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

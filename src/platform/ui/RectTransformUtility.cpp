@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace rs {
 

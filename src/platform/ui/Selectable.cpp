@@ -1,7 +1,7 @@
 #include "platform/ui/Selectable.h"
 
-#include "platform/ui/CanvasGroup.h"
 #include "platform/scene/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
 namespace rs {

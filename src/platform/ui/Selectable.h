@@ -3,11 +3,11 @@
 // reacts, and the tint its target graphic shows while normal, pressed or disabled.
 // A control reacts when it is interactable, enabled, and every group above it is
 // interactable.
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
-#include "platform/math/Math.h"
 #include "platform/core/Object.h"
 #include "platform/input/PointerEvents.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 
 namespace rs {
 

@@ -5,8 +5,8 @@
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/RectTransformUtility.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/RectTransformUtility.h"
 
 namespace rs {
 

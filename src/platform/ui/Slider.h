@@ -5,13 +5,13 @@
 // its left edge to the value, the handle's anchors sit at the value. Calls bound
 // in its file ("onValueChanged") run before the listeners of the signal, with the
 // new value, whenever the value changes (SetValue from code too).
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
-#include "platform/core/Object.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/assets/SceneEvent.h"
-#include "platform/ui/Selectable.h"
+#include "platform/core/Object.h"
 #include "platform/core/Signal.h"
+#include "platform/scene/Component.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 
 namespace rs {
 

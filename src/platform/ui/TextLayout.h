@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/assets/Fields.h"
-#include "platform/ui/Font.h"
 #include "platform/math/Math.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/RichText.h"
 
 namespace rs {

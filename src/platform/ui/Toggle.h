@@ -2,10 +2,10 @@
 // An on/off switch flipped by a tap. Its graphic (a check mark, a knob) is shown
 // only while it is on. Calls bound in its file ("onValueChanged") run before the
 // listeners of the signal, with the new state.
-#include "platform/ui/Graphic.h"
 #include "platform/assets/SceneEvent.h"
-#include "platform/ui/Selectable.h"
 #include "platform/core/Signal.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Selectable.h"
 
 namespace rs {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/scene/GameObject.h"
 #include "platform/ui/Graphic.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/render/SpriteAtlas.h"
-#include "platform/scene/Transform.h"
 #include "platform/ui/UiPainter.h"
-#include "platform/scene/SceneGraph.h"
 #include "platform/ui/WorldText.h"
 
 namespace rs {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/ui/Font.h"
-#include "platform/scene/GameObject.h"
 #include "platform/input/Input.h"
-#include "platform/scene/Transform.h"
-#include "platform/ui/UiPainter.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/UiPainter.h"
 
 namespace rs {
 

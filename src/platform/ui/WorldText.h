@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/ui/TextLayout.h"
 
 namespace rs {

@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/assets/AssetsTestSupport.h"
 #include "platform/assets/AssetChecker.h"
+#include "platform/assets/AssetsTestSupport.h"
 #include "support/ScratchDir.h"
 
 namespace rs::test {

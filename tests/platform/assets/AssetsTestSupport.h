@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/assets/AssetsTestTypes.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/AssetsTestTypes.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
-#include "platform/assets/SceneManager.h"
 #include "support/TestWorld.h"
 
 namespace rs::test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Component.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/TemplateRef.h"
+#include "platform/scene/Component.h"
 
 namespace rs::test {
 

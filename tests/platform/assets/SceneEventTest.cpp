@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
-#include "platform/ui/Button.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "support/ScratchDir.h"

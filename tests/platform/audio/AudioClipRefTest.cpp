@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/assets/Assets.h"
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioClipRef.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Fields.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioClipRef.h"
 #include "support/ScratchDir.h"
 #include "support/TestWorld.h"
 

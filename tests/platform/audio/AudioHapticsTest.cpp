@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/HapticsDevice.h"
-#include "platform/core/Log.h"
 #include "platform/backends/null/NullHapticsDevice.h"
+#include "platform/core/Log.h"
+#include "platform/input/HapticsDevice.h"
 
 using namespace rs;
 

@@ -10,8 +10,8 @@
 #include "platform/audio/AudioCatalogue.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Log.h"
 #include "platform/backends/null/NullAudioDevice.h"
+#include "platform/core/Log.h"
 #include "support/TestWorld.h"
 
 using namespace rs;

@@ -2,9 +2,9 @@
 // a text field that receives the same letters as typed text.
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/scene/GameObject.h"
 #include "platform/motion/SplineFollower.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 

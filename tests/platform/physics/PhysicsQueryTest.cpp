@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"

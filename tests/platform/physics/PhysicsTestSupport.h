@@ -6,8 +6,8 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/scene/GameObject.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/scene/GameObject.h"
 #include "platform/world/World.h"
 
 namespace rs::test {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/PhysicsTestSupport.h"
 #include "platform/assets/Layers.h"
+#include "platform/physics/PhysicsTestSupport.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TestWorld.h"
 

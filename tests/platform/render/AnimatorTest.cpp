@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Animator.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StickmanRig.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 

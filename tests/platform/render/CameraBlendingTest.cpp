@@ -3,9 +3,9 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
+#include "platform/render/VirtualCamera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/render/VirtualCamera.h"
 #include "support/TestWorld.h"
 #include "support/VectorExpect.h"
 

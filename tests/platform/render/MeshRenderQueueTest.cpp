@@ -5,7 +5,6 @@
 
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -14,6 +13,7 @@
 #include "platform/render/RenderQueue.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StickmanRig.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 

@@ -5,11 +5,11 @@
 #include <set>
 #include <string>
 
-#include "platform/scene/GameObject.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StickmanRig.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 

@@ -2,8 +2,8 @@
 // scale and simulation space.
 #include <gtest/gtest.h>
 
-#include "platform/scene/GameObject.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "support/TestWorld.h"
 

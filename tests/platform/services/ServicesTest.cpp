@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
-#include "platform/services/Services.h"
 #include "platform/backends/local/LocalAds.h"
 #include "platform/backends/local/LocalAttribution.h"
 #include "platform/backends/local/LocalStoreReview.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/services/Services.h"
 #include "support/ScratchDir.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/RichText.h"
 #include "platform/core/Utf8.h"
+#include "platform/ui/RichText.h"
 
 using namespace rs;
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "platform/render/Camera.h"
-#include "platform/ui/Font.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Settings.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteAtlas.h"
-#include "platform/ui/Text.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/WorldText.h"

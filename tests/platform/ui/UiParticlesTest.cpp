@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/SpriteAtlas.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiDrawList.h"
 #include "support/TestWorld.h"

@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
+#include "platform/render/SpriteAtlas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/render/SpriteAtlas.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiDrawList.h"
 #include "support/TestWorld.h"

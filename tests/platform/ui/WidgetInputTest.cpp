@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/PointerEvents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "platform/input/PointerEvents.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"

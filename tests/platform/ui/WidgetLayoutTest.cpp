@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
+#include "platform/scene/Transform.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "platform/scene/Transform.h"
-#include "platform/tween/Tween.h"
 #include "support/TestWorld.h"
 #include "platform/ui/WidgetTestSupport.h"
 #include "support/VectorExpect.h"

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/Canvas.h"
-#include "platform/scene/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/world/World.h"
 #include "support/TestWorld.h"

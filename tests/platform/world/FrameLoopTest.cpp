@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/physics/Physics.h"
-#include "platform/store/Prefs.h"
 #include "platform/scene/Time.h"
+#include "platform/store/Prefs.h"
 #include "platform/tween/Tween.h"
 #include "support/TestWorld.h"
 

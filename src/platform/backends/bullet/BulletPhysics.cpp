@@ -5,13 +5,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/scene/GameObject.h"
 #include "platform/assets/Layers.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/scene/Transform.h"
-#include "platform/scene/SceneGraph.h"
 #include "platform/backends/bullet/BulletMath.h"
 #include "platform/backends/bullet/ShapeRaycast.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 namespace {

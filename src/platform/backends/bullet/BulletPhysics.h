@@ -21,11 +21,11 @@
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
-#include "platform/physics/Collider.h"
-#include "platform/core/Object.h"
-#include "platform/physics/Physics.h"
 #include "platform/backends/bullet/BulletShape.h"
 #include "platform/backends/bullet/TriggerContacts.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
 class btCollisionDispatcher;

@@ -1,8 +1,8 @@
 #pragma once
 // Exact ray tests against collider volumes (box, sphere, capsule) in world space. A
 // ray that starts inside a volume does not hit it, as game engines have it.
-#include "platform/physics/Collider.h"
 #include "platform/math/Math.h"
+#include "platform/physics/Collider.h"
 
 namespace rs {
 

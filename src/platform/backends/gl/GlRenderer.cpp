@@ -5,15 +5,15 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/render/Camera.h"
-#include "platform/scene/GameObject.h"
+#include "platform/backends/gl/GlShaders.h"
 #include "platform/core/Log.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/StickmanRig.h"
-#include "platform/scene/Transform.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
-#include "platform/backends/gl/GlShaders.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Render.h"
-#include "platform/render/RenderQueue.h"
-#include "platform/ui/UiDrawList.h"
 #include "platform/backends/gl/GlFunctions.h"
 #include "platform/backends/gl/GlProgram.h"
 #include "platform/backends/gl/GlUiPass.h"
+#include "platform/render/Render.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace rs {
 

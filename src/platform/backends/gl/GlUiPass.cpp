@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "platform/render/Texture.h"
 #include "platform/backends/gl/GlShaders.h"
+#include "platform/render/Texture.h"
 
 namespace rs {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/ui/UiDrawList.h"
 #include "platform/backends/gl/GlFunctions.h"
 #include "platform/backends/gl/GlProgram.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace rs {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Ads.h"
 #include "platform/backends/local/ReportQueue.h"
+#include "platform/services/Ads.h"
 
 namespace rs {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/Analytics.h"
 #include "platform/backends/local/JsonLinesFile.h"
+#include "platform/services/Analytics.h"
 
 namespace rs {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/Attribution.h"
 #include "platform/backends/local/JsonLinesFile.h"
+#include "platform/services/Attribution.h"
 
 namespace rs {
 

@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/services/CrashBackend.h"
 #include "platform/backends/local/JsonLinesFile.h"
+#include "platform/services/CrashBackend.h"
 
 namespace rs {
 

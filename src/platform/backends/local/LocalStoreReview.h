@@ -6,8 +6,8 @@
 #include <memory>
 #include <set>
 
-#include "platform/services/StoreReview.h"
 #include "platform/backends/local/ReportQueue.h"
+#include "platform/services/StoreReview.h"
 
 namespace rs {
 

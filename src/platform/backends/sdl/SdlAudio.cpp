@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/core/Log.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlHaptics.h"
+#include "platform/core/Log.h"
 
 namespace rs {
 

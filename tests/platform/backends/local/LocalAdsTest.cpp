@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/backends/local/LocalAds.h"
+#include "platform/core/Log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
 #include "platform/backends/local/LocalAnalytics.h"
+#include "platform/core/Log.h"
 #include "support/ScratchDir.h"
 
 namespace {
