@@ -8,6 +8,7 @@
 #include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreFactory.h"
+#include "presentation/SettingsPanel.h"
 
 namespace rs {
 namespace {
@@ -74,6 +75,7 @@ AppSession::AppSession(const AppOptions& options) {
   std::string error;
   store_ = OpenSqliteStore(Paths::InData(kSaveFileName), &error);
   Prefs::SetStore(store_.get());
+  qualityFromSave_ = SettingsPanel::ApplyStoredQuality();
   LocalServiceSet local = Services::InstallLocal(Paths::DataDir());
   local.analytics.ApplyRemoteOverrides(options.remote);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What every Runshot program sets up before its first frame: the data directory,
-// the log file, the save file, the outside services and the remote values.
+// the log file, the save file, the outside services, the remote values and the
+// display quality the player chose.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,9 +33,12 @@ class AppSession {
   AppSession& operator=(const AppSession&) = delete;
 
   KeyValueStore& store() { return *store_; }
+  /// True when the save held the player's display quality and it was applied.
+  bool qualityFromSave() const { return qualityFromSave_; }
 
  private:
   std::unique_ptr<KeyValueStore> store_;
+  bool qualityFromSave_ = false;
 };
 
 }  // namespace rs

@@ -187,9 +187,10 @@ int main(int argc, char** argv) {
     }
     if (options.quality > 0) {
       rs::QualitySettings::SetQualityLevel(options.quality);
-    } else if (exitCode == 0 && renderer.softwareDevice() && options.screenshot.empty()) {
+    } else if (exitCode == 0 && !session.qualityFromSave() && renderer.softwareDevice() && options.screenshot.empty()) {
       // A CPU rasteriser cannot afford the top level's multisampling at 60 fps
-      // (screenshots, which need no speed, keep the top level).
+      // (screenshots, which need no speed, keep the top level). A quality the player
+      // chose and the save holds stays.
       rs::QualitySettings::SetQualityLevel(2);
       rs::Log::Info("Renderer: " + renderer.deviceName() + " draws on the CPU; starting at quality Medium");
     }

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "platform/core/Ascii.h"
+#include "platform/core/Log.h"
 #include "platform/services/Services.h"
 
 namespace rs {
@@ -25,6 +27,29 @@ std::optional<std::string> RawValue(std::string_view key) {
   std::optional<std::string> text = Services::Analytics().GetRemoteString(key);
   if (!text || text->empty()) return std::nullopt;
   return text;
+}
+
+std::string Shown(int32_t v) { return std::to_string(v); }
+std::string Shown(bool v) { return v ? "true" : "false"; }
+std::string Shown(float v) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
+}
+
+// A value that is there but does not read as its type: the default applies, and the
+// operators' mistake is logged once for each key and text (some keys are read on
+// every shot).
+template <class T>
+T Unreadable(std::string_view key, const std::string& text, const char* expected, T def) {
+  static std::map<std::string, std::string, std::less<>> reported;
+  auto it = reported.find(key);
+  if (it != reported.end() && it->second == text) return def;
+  if (it == reported.end()) it = reported.emplace(std::string(key), std::string()).first;
+  it->second = text;
+  Log::Error("remote config: \"" + std::string(key) + "\" = \"" + text + "\" is not " + expected + "; the default " +
+             Shown(def) + " is used");
+  return def;
 }
 
 }  // namespace
@@ -59,17 +84,28 @@ std::optional<float> RemoteConfigManager::ParseFloat(std::string_view text) {
     if (s[i] == '-') plain.push_back('-');
     ++i;
   }
+  // The whole part may be grouped by thousands ("1,234,567"): a first group of one to
+  // three digits (not starting with 0), then groups of exactly three. Any other comma
+  // ("0,5", "1,23", "1234,567") is no thousands separator, so the text does not parse.
   int digits = 0;
+  int groupDigits = 0;  // digits since the start or the last comma
+  bool grouped = false;
+  const bool leadingZero = i < s.size() && s[i] == '0';
   for (; i < s.size(); ++i) {
     if (IsDigit(s[i])) {
       plain.push_back(s[i]);
       ++digits;
-    } else if (s[i] == ',' && digits > 0) {
-      continue;  // thousands separator: only after a digit of the whole part
+      ++groupDigits;
+    } else if (s[i] == ',') {
+      const bool groupOk = grouped ? groupDigits == 3 : groupDigits >= 1 && groupDigits <= 3 && !leadingZero;
+      if (!groupOk) return std::nullopt;
+      grouped = true;
+      groupDigits = 0;
     } else {
       break;
     }
   }
+  if (grouped && groupDigits != 3) return std::nullopt;
   if (i < s.size() && s[i] == '.') {
     plain.push_back('.');
     for (++i; i < s.size() && IsDigit(s[i]); ++i) {
@@ -104,19 +140,22 @@ std::optional<bool> RemoteConfigManager::ParseBool(std::string_view text) {
 int32_t RemoteConfigManager::GetInt(std::string_view key, int32_t def) {
   std::optional<std::string> raw = RawValue(key);
   if (!raw) return def;
-  return ParseInt(*raw).value_or(def);
+  if (std::optional<int32_t> v = ParseInt(*raw)) return *v;
+  return Unreadable(key, *raw, "a whole number", def);
 }
 
 float RemoteConfigManager::GetFloat(std::string_view key, float def) {
   std::optional<std::string> raw = RawValue(key);
   if (!raw) return def;
-  return ParseFloat(*raw).value_or(def);
+  if (std::optional<float> v = ParseFloat(*raw)) return *v;
+  return Unreadable(key, *raw, "a number (a point before decimals, commas only between groups of three digits)", def);
 }
 
 bool RemoteConfigManager::GetBool(std::string_view key, bool def) {
   std::optional<std::string> raw = RawValue(key);
   if (!raw) return def;
-  return ParseBool(*raw).value_or(def);
+  if (std::optional<bool> v = ParseBool(*raw)) return *v;
+  return Unreadable(key, *raw, "true or false", def);
 }
 
 // ---- int ----

@@ -2,8 +2,9 @@
 // Every value the game's operators can change without a release. Each accessor
 // reads its key from the analytics service's remote configuration at the moment
 // it is called (nothing is cached here) and falls back to its compiled default
-// when the key is absent, empty or does not parse. Parsing does not depend on
-// the device's language: a point is always the decimal separator.
+// when the key is absent, empty or does not parse (a value that does not parse is
+// logged, once for each key and text). Parsing does not depend on the device's
+// language: a point is always the decimal separator.
 //
 // Each value has two names: a property (LevelEndInterstitialType()) and the
 // reading operation it forwards to (GetLevelEndInterstitialType()).
@@ -28,8 +29,9 @@ class RemoteConfigManager {
   // ---- The parsing rules (nothing when the text does not parse) ----
   /// Optional sign, decimal digits, surrounding white space; within the int32 range.
   static std::optional<int32_t> ParseInt(std::string_view text);
-  /// Sign, digits with ',' thousands separators, '.' decimals, exponent, surrounding
-  /// white space; finite values within the float range only.
+  /// Sign, digits with ',' thousands separators (groups of three: "1,234.5"; "0,5"
+  /// does not parse), '.' decimals, exponent, surrounding white space; finite values
+  /// within the float range only.
   static std::optional<float> ParseFloat(std::string_view text);
   /// "true" or "false" in any letter case, surrounding white space allowed.
   static std::optional<bool> ParseBool(std::string_view text);

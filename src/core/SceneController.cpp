@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/LevelManager.h"
 #include "core/RemoteConfigManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/SceneManager.h"
@@ -35,7 +36,15 @@ void SceneController::DeclareFields(FieldList<SceneController>& f) {
 }
 
 void SceneController::Init() {
-  levelNo = Prefs::GetInt(kLevelNo, 1);
+  const int32_t stored = Prefs::GetInt(kLevelNo, 1);
+  // The level played and the counter the offers read must agree: a number outside the
+  // levels (a boost stored just before a quit) is folded and stored as the level played.
+  levelNo = LevelManager::PlayableLevelNo(stored);
+  if (levelNo != stored) {
+    Log::Error("SceneController: there is no level " + std::to_string(stored) + " (levels are 1 to " +
+               std::to_string(kLastLevelNo) + "); \"LevelNo\" becomes " + std::to_string(levelNo));
+    Prefs::SetInt(kLevelNo, levelNo);
+  }
   levelNoText = Prefs::GetInt(kLevelNoText, 1);
   // A save from before the display counter existed starts it from the analytics number.
   // Such a save has no display key at all; a stored 1 is a real first level (the
@@ -64,7 +73,19 @@ int32_t SceneController::NextLevelNo(int32_t no) {
   return no + 1;
 }
 
+bool SceneController::BeginLevelChange(const char* operation) {
+  if (levelChange) {
+    Log::Info(std::string("SceneController: ") + operation + " ignored: " + levelChange +
+              " was called first and the game scene is about to load");
+    return false;
+  }
+  levelChange = operation;
+  return true;
+}
+
 void SceneController::NextScene(float delay) {
+  // A double tap on continue, or continue and retry, must not move the counters twice.
+  if (!BeginLevelChange("NextScene")) return;
   if (RemoteConfigManager::LevelEndInterstitialType() == 0) AskForInterstitial();
   SetLevelDisplayNo(Mathf::SaturatingAdd(LevelDisplayNo(), 1));
   StartCoroutine(NextSceneSequence(delay));
@@ -82,7 +103,10 @@ Coroutine SceneController::NextSceneSequence(float delay) {
   SceneManager::LoadScene(kGameScene);
 }
 
-void SceneController::RetryScene() { SceneManager::LoadScene(kGameScene); }
+void SceneController::RetryScene() {
+  if (!BeginLevelChange("RetryScene")) return;
+  SceneManager::LoadScene(kGameScene);
+}
 
 void SceneController::LoadScene(std::string_view sceneName) {
   SceneManager::LoadScene(sceneName);

@@ -25,7 +25,8 @@ class SceneController : public MonoSingleton<SceneController> {
   /// The game scene, loaded for every level.
   static constexpr std::string_view kGameScene = "Game";
 
-  /// Boot step: reads the counters; starts the display number of an old save (one
+  /// Boot step: reads the counters; folds a stored level number outside 1..80 into the
+  /// levels that exist and stores it; starts the display number of an old save (one
   /// without a display key) from the analytics number.
   void Init();
 
@@ -37,9 +38,11 @@ class SceneController : public MonoSingleton<SceneController> {
   void IncrementLevelNo(int32_t incremetor);
   /// Moves on to the next level: maybe an interstitial, the display number at once,
   /// then after `delay` seconds the transition cover, and 0.25 s later the counters
-  /// and the load of the game scene.
+  /// and the load of the game scene. The first NextScene or RetryScene of a level wins:
+  /// later calls until the load are ignored (and logged).
   void NextScene(float delay);
-  /// Plays the level that "LevelNo" names again.
+  /// Plays the level that "LevelNo" names again (ignored, like NextScene, once either
+  /// has been called in this level).
   void RetryScene();
   /// Loads a scene by name (at the end of the frame) behind the transition cover.
   void LoadScene(std::string_view sceneName);
@@ -68,6 +71,11 @@ class SceneController : public MonoSingleton<SceneController> {
 
  private:
   Coroutine NextSceneSequence(float delay);
+  /// True for the first NextScene or RetryScene of this level; later ones are logged.
+  bool BeginLevelChange(const char* operation);
+
+  /// The NextScene or RetryScene under way, or null. The load replaces this controller.
+  const char* levelChange = nullptr;
 };
 
 }  // namespace rs

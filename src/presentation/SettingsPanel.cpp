@@ -25,6 +25,7 @@ constexpr float kChosenLabelScale = 1.85f;
 constexpr float kPopVolume = 0.4f;
 constexpr float kTogglePopPitch = 0.5f;
 constexpr float kQualityPopPitch = 1.0f;
+constexpr const char* kQualityLevelKey = "QualityLevel";  // the engine level 1..3
 
 // One step of the quality slider.
 struct QualityStep {
@@ -80,6 +81,12 @@ void SettingsPanel::DeclareFields(FieldList<SettingsPanel>& f) {
 }
 
 RS_REGISTER_COMPONENT(SettingsPanel);
+
+bool SettingsPanel::ApplyStoredQuality() {
+  if (!Prefs::HasKey(kQualityLevelKey)) return false;
+  QualitySettings::SetQualityLevel(Prefs::GetInt(kQualityLevelKey, QualitySettings::kHighest));
+  return true;
+}
 
 void SettingsPanel::Start() {
   _isHapticsOn = DataManager::GetVibration();
@@ -165,7 +172,7 @@ void SettingsPanel::HandleQualityChange() {
     Tweens::Complete(chosen->transform());
     Tweens::Scale(chosen->transform(), kChosenLabelScale, kLabelTime);
   }
-  Prefs::SetInt("QualityLevel", step.engineLevel);
+  Prefs::SetInt(kQualityLevelKey, step.engineLevel);
   Send("quality_level_changed", AnalyticsParams().Set("quality_level", step.analyticsName));
   if (_isInitialized) {
     PlayPop(kQualityPopPitch);

@@ -43,6 +43,11 @@ class SettingsPanel : public Component {
   /// Start-up: reads the settings, takes the group, then InitPanel.
   void Start() override;
 
+  /// At app start, before the first scene: sets the engine quality to the player's
+  /// stored choice ("QualityLevel"). False, and nothing changed, when none is stored
+  /// (the first start keeps the engine's own start level).
+  static bool ApplyStoredQuality();
+
   Ref<Button> _hapticsButton;      ///< the vibration button (its image is the background)
   Ref<Image> _hapticsIcon;         ///< the vibration icon
   std::string _hapticsOnSprite;    ///< icon while vibration is on

@@ -18,7 +18,6 @@ namespace rs::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 class LevelFlowTest : public SpineFixture {
  protected:
@@ -195,6 +194,67 @@ TEST_F(LevelFlowTest, NextSceneWritesTheDisplayNumberAtOnceAndLoadsAfterTheCover
   EXPECT_EQ(Asset(), "Levels/11");
 }
 
+TEST_F(LevelFlowTest, TheFirstMoveOnOrRetryOfALevelWinsAndLaterOnesAreIgnored) {
+  enum Op { Next, Retry };
+  const struct {
+    Op first, second;
+    float gap;  // seconds between the two calls (a retry loads at the end of its frame)
+    int asset, display;
+  } cases[] = {
+      {Next, Next, 0.0f, 11, 11},  {Next, Next, 0.4f, 11, 11},   // a double tap on continue
+      {Next, Retry, 0.0f, 11, 11}, {Next, Retry, 0.4f, 11, 11},  // continue, then retry
+      {Retry, Next, 0.0f, 10, 10}, {Retry, Retry, 0.0f, 10, 10},
+  };
+  const char* names[] = {"NextScene", "RetryScene"};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(names[c.first]) + " then " + names[c.second] + " after " + std::to_string(c.gap));
+    tw.store().DeleteAll();
+    tw.store().SetInt("LevelNo", 10);
+    tw.store().SetInt("LevelNoText", 10);
+    tw.store().SetInt("LevelDisplayNo", 10);
+    LoadGame();
+    infos.clear();
+    auto call = [&](Op op) { op == Next ? Scenes()->NextScene(0.5f) : Scenes()->RetryScene(); };
+    call(c.first);
+    if (c.gap > 0) tw.Seconds(c.gap);
+    call(c.second);
+    ASSERT_TRUE(RunUntilReloaded(120));
+    tw.Seconds(1.0f);  // nothing of the ignored call follows the load
+    EXPECT_EQ(Asset(), "Levels/" + std::to_string(c.asset));
+    EXPECT_EQ(tw.store().GetInt("LevelNo"), c.asset);
+    EXPECT_EQ(tw.store().GetInt("LevelNoText"), c.asset);
+    EXPECT_EQ(Scenes()->LevelDisplayNo(), c.display);
+    EXPECT_EQ(Count(infos, std::string(names[c.second]) + " ignored: " + names[c.first] + " was called first"), 1);
+  }
+  // The next level's controller takes a move on again.
+  infos.clear();
+  MoveOn();
+  EXPECT_EQ(Asset(), "Levels/11");
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 11);
+  EXPECT_EQ(Count(infos, "ignored"), 0);
+}
+
+TEST_F(LevelFlowTest, AStoredLevelOutsideTheLevelsIsFoldedAndStoredAtBoot) {
+  Remote("skip_to_shotgun", "false");
+  const struct {
+    int stored, levelNo;
+  } cases[] = {{81, 75}, {86, 80}, {93, 75}, {0, 1}, {-4, 1}, {INT_MAX, 79}, {80, 80}, {1, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    tw.store().DeleteAll();
+    tw.store().SetInt("LevelNo", c.stored);
+    tw.store().SetInt("LevelNoText", 90);
+    errors.clear();
+    LoadGame();
+    EXPECT_EQ(Asset(), "Levels/" + std::to_string(c.levelNo));
+    EXPECT_EQ(Scenes()->levelNo, c.levelNo);
+    EXPECT_EQ(Levels()->GetCurrentLevelIndex(), c.levelNo - 1) << "the counter the offers read";
+    EXPECT_EQ(tw.store().GetInt("LevelNo"), c.levelNo) << "written back";
+    EXPECT_EQ(tw.store().GetInt("LevelNoText"), 90) << "the analytics number never wraps";
+    EXPECT_EQ(Count(errors, "there is no level " + std::to_string(c.stored)), c.stored == c.levelNo ? 0 : 1);
+  }
+}
+
 TEST_F(LevelFlowTest, MovingOnFromAMilestoneLevelSendsItsAttributionEvent) {
   const struct {
     int level;
@@ -270,25 +330,28 @@ TEST_F(MissingLevelTest, TheNearestLevelThatLoadsIsPlayedAndTheReasonLogged) {
   const struct {
     int stored;
     const char* played;
-    const char* why;  // part of the one error line; nullptr: no error
+    const char* folded;  // part of the counter's error line at boot; nullptr: in range
+    const char* why;     // part of the level's error line; nullptr: the level loaded
   } cases[] = {
-      {3, "Levels/3", nullptr},
-      {7, "Levels/6", "unknown component type \"Levle\""},
-      {8, "Levels/9", "cannot read the file"},
-      {0, "Levels/1", "there is no level 0"},
-      {-4, "Levels/1", "there is no level -4"},
-      {INT_MAX, "Levels/9", "level 2147483647 cannot be played"},  // folds to 79, missing here
+      {3, "Levels/3", nullptr, nullptr},
+      {7, "Levels/6", nullptr, "unknown component type \"Levle\""},
+      {8, "Levels/9", nullptr, "cannot read the file"},
+      {0, "Levels/1", "there is no level 0", nullptr},
+      {-4, "Levels/1", "there is no level -4", nullptr},
+      {INT_MAX, "Levels/9", "there is no level 2147483647", "level 79 cannot be played"},  // folds to 79, missing here
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
     errors.clear();
-    EXPECT_EQ(PlayedFor(c.stored), c.played) << c.stored;
-    if (!c.why) {
-      EXPECT_TRUE(errors.empty()) << c.stored;
-      continue;
+    EXPECT_EQ(PlayedFor(c.stored), c.played);
+    EXPECT_EQ(errors.size(), size_t(c.folded != nullptr) + size_t(c.why != nullptr));
+    if (c.folded) {
+      EXPECT_EQ(Count(errors, c.folded), 1);
     }
-    ASSERT_EQ(errors.size(), 1u) << c.stored;
-    EXPECT_THAT(errors[0], HasSubstr(c.why));
-    EXPECT_THAT(errors[0], HasSubstr(std::string("playing ") + c.played + " instead"));
+    if (c.why) {
+      EXPECT_EQ(Count(errors, c.why), 1);
+      EXPECT_EQ(Count(errors, std::string("playing ") + c.played + " instead"), 1);
+    }
   }
 }
 

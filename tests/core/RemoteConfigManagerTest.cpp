@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/RemoteConfigManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
+#include "platform/core/Log.h"
+#include "support/ScratchDir.h"
 #include "support/TestWorld.h"
 
 namespace rs::test {
@@ -132,7 +136,7 @@ TEST_F(RemoteConfigTest, FloatsUseThePointWhateverTheDeviceLanguage) {
     const char* text;
     float value;  // the default 30 when the text does not parse
   } cases[] = {{"45.5", 45.5f},     {" 45.5 ", 45.5f}, {"-2.5", -2.5f},  {"+2.5", 2.5f},   {".5", 0.5f},
-               {"5.", 5.0f},        {"1e2", 100.0f},   {"2.5E-1", 0.25f}, {"1,000.5", 1000.5f}, {"45,5", 455.0f},
+               {"5.", 5.0f},        {"1e2", 100.0f},   {"2.5E-1", 0.25f}, {"1,000.5", 1000.5f},
                {"12", 12.0f},       {"", 30.0f},       {"abc", 30.0f},   {"45.5s", 30.0f}, {",5", 30.0f},
                {"1.2.3", 30.0f},    {"1e", 30.0f},     {"NaN", 30.0f},   {"Infinity", 30.0f}, {"1e39", 30.0f},
                {"0x1p3", 30.0f},    {"1.5,0", 30.0f}};
@@ -142,6 +146,66 @@ TEST_F(RemoteConfigTest, FloatsUseThePointWhateverTheDeviceLanguage) {
   }
   std::setlocale(LC_ALL, previous.c_str());
   if (!german) GTEST_LOG_(INFO) << "no German locale installed; read with the C locale only";
+}
+
+TEST_F(RemoteConfigTest, ACommaInAFloatOnlySeparatesGroupsOfThreeDigits) {
+  const struct {
+    const char* text;
+    float value;  // the default 0.5 when the text does not parse
+  } cases[] = {{"1,234.5", 1234.5f}, {"12,345,678", 12345678.0f}, {"-1,000", -1000.0f}, {"+999,999.25", 999999.25f},
+               {"1,000e-3", 1.0f},    {"0,5", 0.5f},               {"45,5", 0.5f},      {"1,23", 0.5f},
+               {"1,2345", 0.5f},      {"1234,567", 0.5f},          {"1,234,56", 0.5f},  {"0,500", 0.5f},
+               {"1,", 0.5f},          {"1,,000", 0.5f},            {"1,000,", 0.5f},    {"-,100", 0.5f}};
+  for (const auto& c : cases) {
+    Set("level_money_multiplier", c.text);
+    EXPECT_FLOAT_EQ(R::LevelMoneyMultiplier(), c.value) << "'" << c.text << "'";
+  }
+}
+
+TEST_F(RemoteConfigTest, AnUnreadableValueIsLoggedOnceAndReadsAsItsDefault) {
+  std::vector<std::string> errors;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  Set("level_money_multiplier", "0,5");
+  EXPECT_FLOAT_EQ(R::LevelMoneyMultiplier(), 0.5f);
+  EXPECT_FLOAT_EQ(R::LevelMoneyMultiplier(), 0.5f);
+  ASSERT_EQ(errors.size(), 1u) << "read twice, logged once";
+  EXPECT_NE(errors[0].find("\"level_money_multiplier\" = \"0,5\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("the default 0.5 is used"), std::string::npos) << errors[0];
+
+  Set("level_money_multiplier", "2");
+  EXPECT_FLOAT_EQ(R::LevelMoneyMultiplier(), 2.0f);
+  Set("level_money_multiplier", "0,75");  // another bad text is told again
+  EXPECT_FLOAT_EQ(R::LevelMoneyMultiplier(), 0.5f);
+  Set("first_interstitial_level", "two");
+  EXPECT_EQ(R::FirstInterstitialLevel(), 2);
+  Set("object_bool_active", "yes");
+  for (int shot = 0; shot < 3; ++shot) EXPECT_TRUE(R::ObjectBoolActive());
+  ASSERT_EQ(errors.size(), 4u);
+  EXPECT_NE(errors[1].find("\"0,75\""), std::string::npos) << errors[1];
+  EXPECT_NE(errors[2].find("\"first_interstitial_level\" = \"two\" is not a whole number"), std::string::npos)
+      << errors[2];
+  EXPECT_NE(errors[3].find("\"object_bool_active\" = \"yes\" is not true or false; the default true"),
+            std::string::npos)
+      << errors[3];
+
+  Set("level_money_multiplier", "");  // absent or empty is no mistake
+  EXPECT_FLOAT_EQ(R::LevelMoneyMultiplier(), 0.5f);
+  EXPECT_EQ(errors.size(), 4u);
+  Log::RemoveSink(sink);
+}
+
+TEST_F(RemoteConfigTest, ABadValueInTheFileCostsOnlyItsOwnKey) {
+  ScratchDir dir;
+  const std::string path = dir.In("remote_config.json");
+  std::ofstream(path) << R"({"first_interstitial_level": 3, "interstitial_adTimer_duration": "45.5",
+                             "skip_to_shotgun": false, "level_end_interstitial_type": "0"})";
+  EXPECT_FALSE(tw.services().analytics.LoadRemoteConfig(path));
+  EXPECT_EQ(R::FirstInterstitialLevel(), 2) << "a number where text belongs: the default";
+  EXPECT_TRUE(R::SkipToShotgun()) << "a JSON boolean: the default";
+  EXPECT_FLOAT_EQ(R::InterstitialAdTimerDuration(), 45.5f);
+  EXPECT_EQ(R::LevelEndInterstitialType(), 0);
 }
 
 TEST_F(RemoteConfigTest, BooleansAreTrueOrFalseInAnyLetterCase) {

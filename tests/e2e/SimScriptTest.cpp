@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/StoreFactory.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -52,6 +53,28 @@ TEST_F(SimScriptTest, AFreshBootWaitsForTheFirstTouchOnTheJumpedCounters) {
   s = nlohmann::json::parse(r.out);
   EXPECT_EQ(s["levelNo"], 5) << "a second run reads the counters the first one stored";
   EXPECT_EQ(s["levelAsset"], "Levels/5");
+}
+
+TEST_F(SimScriptTest, TheDisplayQualityThePlayerChoseLastsAcrossStarts) {
+  const struct {
+    int stored;  // 0: a first start, nothing stored
+    int after;
+  } cases[] = {{0, 3}, {1, 1}, {2, 2}, {3, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    rs::test::ScratchDir dir;
+    const std::string save = dir.In(rs::kSaveFileName);
+    if (c.stored) {
+      auto store = rs::OpenSqliteStore(save, nullptr);
+      store->SetInt("QualityLevel", c.stored);
+      ASSERT_TRUE(store->Commit());
+    }
+    SimRun r = rs::test::RunProgram(std::string(RUNSHOT_SIM_EXE) + " --data-dir " + dir.Path() + " --frames 10",
+                                    scripts.In("stderr.txt"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto store = rs::OpenSqliteStore(save, nullptr);
+    EXPECT_EQ(store->GetInt("QualityLevel", -1), c.after) << "the settings dialog's start-up stores the level it shows";
+  }
 }
 
 TEST_F(SimScriptTest, TheFirstTouchOnTheStartAreaStartsTheRunAndADragSteersTheRunner) {

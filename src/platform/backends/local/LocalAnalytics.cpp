@@ -116,21 +116,24 @@ bool LocalAnalytics::LoadRemoteConfig(const std::string& path) {
   }
   if (problem.empty() && !j.is_object()) {
     problem = std::string("expected a JSON object of strings, found ") + j.type_name();
-  } else if (problem.empty()) {
-    for (const auto& [key, value] : j.items()) {
-      if (!value.is_string()) {
-        problem = "member \"" + key + "\" must be a string, found " + value.type_name();
-        break;
-      }
-    }
   }
   if (!problem.empty()) {
     Log::Error("remote config: " + path + ": " + problem + "; no remote values used");
     return false;
   }
-  for (const auto& [key, value] : j.items()) fileValues[key] = value.get<std::string>();
+  // A value of the wrong kind costs only its own key, which reads as its default.
+  bool allGood = true;
+  for (const auto& [key, value] : j.items()) {
+    if (value.is_string()) {
+      fileValues[key] = value.get<std::string>();
+      continue;
+    }
+    Log::Error("remote config: " + path + ": member \"" + key + "\" must be a string, found " + value.type_name() +
+               "; its default is used");
+    allGood = false;
+  }
   Log::Info("remote config: " + std::to_string(fileValues.size()) + " values from " + path);
-  return true;
+  return allGood;
 }
 
 bool LocalAnalytics::ApplyRemoteOverrides(const std::vector<std::string>& pairs) {

@@ -2,7 +2,8 @@
 // The analytics service played locally. Each record is appended as one
 // compact JSON line to <data>/analytics.jsonl and kept in memory for tests.
 // Remote values come from <data>/remote_config.json (a JSON object of
-// strings) and from --remote key=value overrides, which win over the file.
+// strings; a member of another kind is skipped) and from --remote key=value
+// overrides, which win over the file.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -45,8 +46,9 @@ class LocalAnalytics final : public AnalyticsService {
   void Tick(double) override {}
 
   /// Replaces the file values with those of a JSON object of strings. A missing
-  /// file leaves no file values; a bad file logs one error and leaves none.
-  /// Returns false only for a bad file.
+  /// file leaves no file values; a bad file logs one error and leaves none; a member
+  /// that is not a string logs one error and is left out (its key reads as absent),
+  /// the other members apply. Returns false for a bad file or a bad member.
   bool LoadRemoteConfig(const std::string& path);
   /// Applies "key=value" overrides (the --remote flags). A malformed entry is
   /// logged and skipped; returns false if any was malformed.

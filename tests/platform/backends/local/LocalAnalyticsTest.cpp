@@ -93,7 +93,7 @@ TEST(LocalAnalytics, RemoteValuesComeFromTheFileAndFlagsWin) {
 }
 
 TEST(LocalAnalytics, BadRemoteFileGivesOneErrorAndNoValues) {
-  const char* bad[] = {"{not json", "", R"(["a","b"])", R"({"skip_to_shotgun":"false","first_interstitial_level":3})"};
+  const char* bad[] = {"{not json", "", R"(["a","b"])"};
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     ScratchDir dir;
@@ -109,6 +109,28 @@ TEST(LocalAnalytics, BadRemoteFileGivesOneErrorAndNoValues) {
   LocalAnalytics analytics(none.Path());
   EXPECT_TRUE(errors.lines.empty());
   EXPECT_EQ(analytics.GetRemoteString("skip_to_shotgun"), std::nullopt);
+}
+
+TEST(LocalAnalytics, AValueThatIsNotAStringCostsOnlyItsOwnKey) {
+  ScratchDir dir;
+  WriteFile(dir.In("remote_config.json"),
+            R"({"skip_to_shotgun":"false","first_interstitial_level":3,"level_end_revive":true,)"
+            R"("interstitial_adTimer_duration":"45.5","lucky_spin_popup_enabled":null,"review":{"a":"1"}})");
+  ErrorLines errors;
+  LocalAnalytics analytics(dir.Path());
+  EXPECT_EQ(analytics.GetRemoteString("skip_to_shotgun"), "false");
+  EXPECT_EQ(analytics.GetRemoteString("interstitial_adTimer_duration"), "45.5");
+  for (const char* key : {"first_interstitial_level", "level_end_revive", "lucky_spin_popup_enabled", "review"}) {
+    EXPECT_EQ(analytics.GetRemoteString(key), std::nullopt) << key << " reads as absent: its default applies";
+    int lines = 0;
+    for (const std::string& l : errors.lines)
+      lines += l.find(std::string("\"") + key + "\" must be a string") != std::string::npos;
+    EXPECT_EQ(lines, 1) << key;
+  }
+  EXPECT_EQ(errors.lines.size(), 4u);
+  EXPECT_NE(errors.lines[0].find("remote_config.json"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("found number"), std::string::npos) << errors.lines[0];
+  EXPECT_FALSE(analytics.LoadRemoteConfig(dir.In("remote_config.json"))) << "a bad member is reported";
 }
 
 }  // namespace
