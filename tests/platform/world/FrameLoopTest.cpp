@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/scene/Time.h"
 #include "platform/store/Prefs.h"
@@ -107,3 +108,38 @@ TEST(FrameLoop, QuitRunsQuitHooksAndCommits) {
 }
 
 }  // namespace
+
+// The world hands its systems to the code below it through the scene graph.
+TEST(WorldSystems, TheGraphOfAWorldReachesItsInputTweensAndPhysics) {
+  TestWorld tw;
+  SceneGraph& graph = tw.world();
+  EXPECT_EQ(graph.system<InputState>(), &tw.world().input());
+  EXPECT_EQ(graph.system<TweenManager>(), &tw.world().tweens());
+  EXPECT_EQ(graph.system<PhysicsSystem>(), tw.world().physics());
+
+  CountingPhysics physics;
+  tw.world().SetPhysics(&physics);
+  EXPECT_EQ(graph.system<PhysicsSystem>(), &physics);
+  tw.world().SetPhysics(nullptr);
+  EXPECT_EQ(graph.system<PhysicsSystem>(), nullptr);
+}
+
+// The asset checker builds files in a bare graph: nothing there has systems, and the
+// game's world stays the world that game code reaches.
+TEST(WorldSystems, ABareGraphHasNoSystemsAndLeavesTheWorldCurrent) {
+  TestWorld tw;
+  tw.world().input().SetScreenSize(540, 960);
+  {
+    SceneGraph scratch;
+    EXPECT_EQ(&SceneGraph::Current(), &scratch);
+    EXPECT_EQ(&World::Current(), &tw.world());
+    EXPECT_EQ(scratch.system<TweenManager>(), nullptr);
+    EXPECT_EQ(scratch.system<InputState>(), nullptr);
+    EXPECT_TRUE(InputState::Of(scratch).touches().empty());
+    EXPECT_EQ(Input::touchCount(), 0);
+    GameObject* go = scratch.CreateObject("built");
+    EXPECT_EQ(&go->world(), &scratch);
+  }
+  EXPECT_EQ(&SceneGraph::Current(), &tw.world());
+  EXPECT_EQ(InputState::Of(tw.world()).screenWidth(), 540);
+}
