@@ -24,6 +24,7 @@ struct WorldState {
   int canvases = 0;
   int hook = 0;
   bool pressActive = false;
+  bool touchOnWidget = false;  // touch 0 began over a widget that takes input
   Ref<GameObject> pressed;
   Ref<GameObject> dragTarget;
   Vector2 pressPosition;
@@ -165,6 +166,13 @@ GameObject* EventSystem::pressedObject() {
   return s && s->pressActive ? s->pressed.Get() : nullptr;
 }
 
+bool EventSystem::TouchBeganOnWidget() {
+  if (!World::HasCurrent()) return false;
+  const World& w = World::Current();
+  const WorldState* s = Find(w);
+  return s && s->touchOnWidget && PrimaryTouch(w);
+}
+
 void EventSystem::SyncLayout(World& world) {
   CanvasList list(world);
   for (Canvas* c : list.items()) {
@@ -181,6 +189,7 @@ void EventSystem::Process(World& world) {
   const Touch* touch = PrimaryTouch(world);
   if (!touch) {
     s.pressActive = false;
+    s.touchOnWidget = false;
     s.pressed = nullptr;
     s.dragTarget = nullptr;
     return;
@@ -193,6 +202,7 @@ void EventSystem::Process(World& world) {
     case TouchPhase::Began: {
       Graphic* g = Raycast(world, t.position);
       GameObject* hit = g ? &g->gameObject() : nullptr;
+      s.touchOnWidget = hit != nullptr;
       // Typing ends when the pointer goes down anywhere but on the field being edited.
       if (InputField* f = s.focus.Get(); f && (!hit || !hit->transform().IsChildOf(f->transform()))) {
         s.focus = nullptr;
