@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "BenchScope.h"
 #include "platform/BoxCollider.h"
 #include "platform/CapsuleCollider.h"
 #include "platform/MemoryStore.h"
 #include "platform/Physics.h"
-#include "platform/Prefs.h"
 #include "platform/Rigidbody.h"
 #include "platform/World.h"
 
@@ -29,6 +29,7 @@ class Touchable : public rs::Component {
 
 struct Track {
   rs::MemoryStore store;
+  bench::ScopedStore prefs{store};
   rs::World world;
   rs::GameObject* runner = nullptr;
   float z = 0;
@@ -36,7 +37,6 @@ struct Track {
   // groundLayer -1: no ground. On "Ground" (12) the volumes ("Obstacle", 9) sink into it
   // unseen (the shipped matrix ignores that pair); on "Default" (0) each volume touches it.
   explicit Track(int groundLayer) {
-    rs::Prefs::SetStore(&store);
     for (int i = 0; i < kVolumes; ++i) {
       rs::GameObject* go = world.CreateObject("volume");
       go->transform().SetPosition({static_cast<float>(i % 3 - 1) * 1.5f, 0.5f, static_cast<float>(i)});
@@ -58,7 +58,6 @@ struct Track {
     runner->AddComponent<rs::CapsuleCollider>();
     world.physics()->Step(world, kStep);
   }
-  ~Track() { rs::Prefs::SetStore(nullptr); }
 
   void Run() {
     z += 10 * kStep;
