@@ -7,10 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "BenchScope.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/world/World.h"
 
 namespace rs {
@@ -71,11 +70,9 @@ std::string WriteScene() {
   return dir.string();
 }
 
+// The scene file, written once for the program's run.
 struct BenchAssets {
-  BenchAssets() : dir(WriteScene()) {
-    Log::SetEcho(false);
-    Paths::SetAssetDir(dir);
-  }
+  BenchAssets() : dir(WriteScene()) {}
   ~BenchAssets() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
@@ -83,14 +80,21 @@ struct BenchAssets {
   std::string dir;
 };
 
-BenchAssets& Setup() {
+const std::string& BenchAssetDir() {
   static BenchAssets assets;
-  return assets;
+  return assets.dir;
 }
+
+// What each benchmark here changes while it runs: the asset tree is the bench
+// tree, and the log keeps quiet.
+struct AssetsScope {
+  bench::ScopedAssetDir assets{BenchAssetDir()};
+  bench::ScopedLogEcho quiet{false};
+};
 
 // The whole load: read, parse, check, build, wake.
 void BM_LoadScene1000(benchmark::State& state) {
-  Setup();
+  const AssetsScope scope;
   World world;
   for (auto _ : state) {
     Assets::ClearCache();
@@ -110,7 +114,7 @@ BENCHMARK(BM_LoadScene1000)->Unit(benchmark::kMillisecond);
 
 // Reading, parsing and checking only (the part a background load does on its thread).
 void BM_CompileScene1000(benchmark::State& state) {
-  Setup();
+  const AssetsScope scope;
   for (auto _ : state) {
     Assets::ClearCache();
     std::string error;
@@ -121,7 +125,7 @@ BENCHMARK(BM_CompileScene1000)->Unit(benchmark::kMillisecond);
 
 // Building and waking from the cached file (what every later load of the scene costs).
 void BM_BuildScene1000(benchmark::State& state) {
-  Setup();
+  const AssetsScope scope;
   World world;
   Assets::ClearCache();
   std::string error;

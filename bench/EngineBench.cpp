@@ -1,8 +1,8 @@
 // Frame overhead of the engine itself: 2,000 objects of which 200 run an update.
 #include <benchmark/benchmark.h>
 
+#include "BenchScope.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 
@@ -21,7 +21,7 @@ class Marker : public rs::Component {};  // no per-frame work
 
 void BM_EngineFrame(benchmark::State& state) {
   rs::MemoryStore store;
-  rs::Prefs::SetStore(&store);
+  const bench::ScopedStore prefs(store);
   rs::World world;
   const int objects = static_cast<int>(state.range(0));
   const int updating = static_cast<int>(state.range(1));
@@ -37,7 +37,6 @@ void BM_EngineFrame(benchmark::State& state) {
   world.Frame(1.0f / 60.0f);  // run the Starts
   for (auto _ : state) world.Frame(1.0f / 60.0f);
   state.counters["objects"] = static_cast<double>(world.objectCount());
-  rs::Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_EngineFrame)->Args({2000, 200})->Args({2000, 1})->Unit(benchmark::kMicrosecond);
 
@@ -52,12 +51,11 @@ class Waiter : public rs::Component {
 
 void BM_WaitingSequences(benchmark::State& state) {
   rs::MemoryStore store;
-  rs::Prefs::SetStore(&store);
+  const bench::ScopedStore prefs(store);
   rs::World world;
   for (int i = 0; i < state.range(0); ++i) world.CreateObject("w")->AddComponent<Waiter>();
   world.Frame(1.0f / 60.0f);
   for (auto _ : state) world.Frame(1.0f / 60.0f);
-  rs::Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_WaitingSequences)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -4,10 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "BenchScope.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/core/Log.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
 #include "platform/world/World.h"
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
@@ -19,14 +18,14 @@ constexpr const char* kPops[] = {"Pop", "Pop_2", "Pop_3", "Pop_5"};
 
 struct FeedbackScene {
   rs::MemoryStore store;
+  bench::ScopedStore prefs{store};
+  bench::ScopedLogEcho quiet{false};  // the scene has no UI space: ParticleManager says so once per run
   rs::World world;
   rs::AudioManager* audio = nullptr;
   rs::ParticleManager* particles = nullptr;
   int frame = 0;
 
   FeedbackScene() {
-    rs::Prefs::SetStore(&store);
-    rs::Log::SetEcho(false);  // the scene has no UI space: ParticleManager says so once per run
     world.CreateObject("Main Camera")->AddComponent<rs::AudioListener>();
     rs::GameObject* managers = world.CreateObject("Managers");
     audio = managers->AddComponent<rs::AudioManager>();
@@ -41,11 +40,6 @@ struct FeedbackScene {
       particles->particleEffects.emplace_back(e);
     particles->Init();
   }
-  ~FeedbackScene() {
-    rs::Prefs::SetStore(nullptr);
-    rs::Log::SetEcho(true);
-  }
-
   void Frame(int effects) {
     for (int i = 0; i < kSoundsPerFrame; ++i)
       audio->Play(kPops[i % 4], 0, 1, 0.9f + 0.01f * static_cast<float>(i));

@@ -7,14 +7,11 @@
 #include <string>
 
 #include "AllocationCount.h"
+#include "BenchScope.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderQueue.h"
-#include "platform/services/Services.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/world/HeadlessDriver.h"
@@ -22,9 +19,20 @@
 
 namespace {
 
+std::string GameDataDir() {
+  const std::string dir = (std::filesystem::temp_directory_path() / "runshot-bench-game").string();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
 struct RunningGame {
-  std::string dataDir = (std::filesystem::temp_directory_path() / "runshot-bench-game").string();
+  // Everything set here for the game is put back when it goes (the guards go last).
+  std::string dataDir = GameDataDir();
   rs::MemoryStore store;
+  bench::ScopedLogEcho quiet{false};
+  bench::ScopedDataDir data{dataDir};
+  bench::ScopedStore prefs{store};
+  bench::ScopedLocalServices services{dataDir};
   rs::World world;
   rs::HeadlessDriver driver{world};
   rs::RenderQueue queue;
@@ -33,20 +41,10 @@ struct RunningGame {
   bool loaded = false;
 
   RunningGame() {
-    rs::Log::SetEcho(false);
-    std::filesystem::create_directories(dataDir);
-    rs::Paths::SetDataDir(dataDir);
-    rs::Prefs::SetStore(&store);
-    rs::Services::InstallLocal(dataDir);
     loaded = rs::SceneManager::LoadSceneNow("Game");
     driver.RunFrames(2);
     driver.Touch({540, 400});  // the start area: the run begins and this finger steers
     driver.RunFrames(120);     // past the camera blend
-  }
-  ~RunningGame() {
-    rs::Services::Reset();
-    rs::Prefs::SetStore(nullptr);
-    rs::Paths::SetDataDir("");
   }
 
   void Frame() {

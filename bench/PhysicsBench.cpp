@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "BenchScope.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
 #include "platform/world/World.h"
 
 namespace {
@@ -29,6 +29,7 @@ class Touchable : public rs::Component {
 
 struct Track {
   rs::MemoryStore store;
+  bench::ScopedStore prefs{store};
   rs::World world;
   rs::GameObject* runner = nullptr;
   float z = 0;
@@ -36,7 +37,6 @@ struct Track {
   // groundLayer -1: no ground. On "Ground" (12) the volumes ("Obstacle", 9) sink into it
   // unseen (the shipped matrix ignores that pair); on "Default" (0) each volume touches it.
   explicit Track(int groundLayer) {
-    rs::Prefs::SetStore(&store);
     for (int i = 0; i < kVolumes; ++i) {
       rs::GameObject* go = world.CreateObject("volume");
       go->transform().SetPosition({static_cast<float>(i % 3 - 1) * 1.5f, 0.5f, static_cast<float>(i)});
@@ -58,7 +58,6 @@ struct Track {
     runner->AddComponent<rs::CapsuleCollider>();
     world.physics()->Step(world, kStep);
   }
-  ~Track() { rs::Prefs::SetStore(nullptr); }
 
   void Run() {
     z += 10 * kStep;

@@ -3,6 +3,7 @@
 // simulation, and the camera brain. The GPU side is timed by `runshot --bench-frames`.
 #include <benchmark/benchmark.h>
 
+#include "BenchScope.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
@@ -14,7 +15,6 @@
 #include "platform/render/VirtualCamera.h"
 #include "platform/scene/Transform.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
 #include "platform/world/World.h"
 
 namespace {
@@ -22,7 +22,6 @@ namespace {
 // A track seen from behind the runner: a camera, the sun, props and a crowd.
 struct CrowdScene {
   explicit CrowdScene(int stickmen) {
-    rs::Prefs::SetStore(&store);
     world.input().SetScreenSize(540, 960);
     rs::GameObject* cam = world.CreateObject("Camera");
     cam->transform().SetPositionAndRotation({0, 6, -8}, rs::Quaternion::Euler(18, 0, 0));
@@ -44,8 +43,8 @@ struct CrowdScene {
     }
     world.Frame(1.0f / 60.0f);
   }
-  ~CrowdScene() { rs::Prefs::SetStore(nullptr); }
   rs::MemoryStore store;
+  bench::ScopedStore prefs{store};
   rs::World world;
   rs::Camera* camera = nullptr;
 };
@@ -74,7 +73,7 @@ BENCHMARK(BM_SkinAndBatch300Stickmen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 
 void BM_Particles(benchmark::State& state) {
   rs::MemoryStore store;
-  rs::Prefs::SetStore(&store);
+  const bench::ScopedStore prefs(store);
   rs::World world;
   for (int i = 0; i < 10; ++i) {
     auto* ps = world.CreateObject("Sparks")->AddComponent<rs::ParticleSystem>();
@@ -86,13 +85,12 @@ void BM_Particles(benchmark::State& state) {
   }
   for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);  // fill up to the steady count
   for (auto _ : state) world.Frame(1.0f / 60.0f);
-  rs::Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_Particles)->Unit(benchmark::kMicrosecond);
 
 void BM_CameraBrainBlend(benchmark::State& state) {
   rs::MemoryStore store;
-  rs::Prefs::SetStore(&store);
+  const bench::ScopedStore prefs(store);
   rs::World world;
   rs::GameObject* runner = world.CreateObject("Runner");
   rs::GameObject* cam = world.CreateObject("Camera");
@@ -114,7 +112,6 @@ void BM_CameraBrainBlend(benchmark::State& state) {
     world.Frame(1.0f / 60.0f);
   }
   benchmark::DoNotOptimize(brain->pose());
-  rs::Prefs::SetStore(nullptr);
 }
 BENCHMARK(BM_CameraBrainBlend)->Unit(benchmark::kMicrosecond);
 

@@ -4,11 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"
+#include "BenchScope.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/store/Prefs.h"
 #include "platform/world/World.h"
 #include "player/Interractable.h"
 #include "player/LinearCharacterController.h"
@@ -29,13 +29,14 @@ class Counted : public rs::Interractable {
 
 struct RunnerTrack {
   rs::MemoryStore store;
+  bench::ScopedStore prefs{store};
+  bench::ScopedLogEcho quiet{false};  // the runner logs each touch that begins
   rs::World world;
   rs::ScriptedInput input;
   rs::LinearCharacterController* runner = nullptr;
   float fingerX = 200, fingerStep = 9;
 
   RunnerTrack() {
-    rs::Prefs::SetStore(&store);
     world.SetInputSource(&input);
     for (int i = 0; i < kVolumes; ++i) {
       rs::GameObject* go = world.CreateObject("volume");
@@ -65,7 +66,6 @@ struct RunnerTrack {
     input.Down({fingerX, 400});
     world.Frame(1.0f / 60);
   }
-  ~RunnerTrack() { rs::Prefs::SetStore(nullptr); }
 
   void Frame() {
     // The finger sweeps from side to side; the runner starts over at the track's end.

@@ -10,7 +10,8 @@ void Level::DeclareFields(FieldList<Level>& f) {
   f.Add("maxGunIndex", &Level::maxGunIndex)
       .Add("environmentIndex", &Level::environmentIndex)
       .Add("isVarianted", &Level::isVarianted)
-      .Add("variants", &Level::variants);
+      .Add("variants", &Level::variants)
+      .Add("roadWidth", &Level::roadWidth);
 }
 
 void Level::Awake() {

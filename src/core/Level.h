@@ -27,6 +27,8 @@ class Level : public Component {
   bool isVarianted = false;
   /// 0: the short section, 1: the long one; both inactive in the asset.
   std::array<Ref<GameObject>, 2> variants;
+  /// Width of the level's road in units, centred on x = 0 (0: not given).
+  float roadWidth = 0;
 };
 
 }  // namespace rs

@@ -287,6 +287,7 @@ Json BuildLevel(const LevelPlan& plan, const Style& s) {
                  {"isVarianted", plan.varianted}};
   if (plan.varianted)
     fields["variants"] = Json::array({plan.rootName + "/Short", plan.rootName + "/Long"});
+  fields["roadWidth"] = Round(plan.width);
 
   Json children = Json::array();
   if (s.startLength > 0)

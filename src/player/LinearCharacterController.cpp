@@ -1,5 +1,9 @@
 #include "player/LinearCharacterController.h"
 
+#include <algorithm>
+
+#include "core/Level.h"
+#include "core/LevelManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -7,6 +11,8 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/EventSystem.h"
+#include "player/RunnerYaw.h"
 
 namespace rs {
 namespace {
@@ -42,7 +48,21 @@ void LinearCharacterController::DeclareFields(FieldList<LinearCharacterControlle
 
 Transform* LinearCharacterController::Carrier() const { return player ? &player->transform() : nullptr; }
 
-void LinearCharacterController::Start() { Init(); }
+void LinearCharacterController::Start() {
+  FitBoundsToRoad();
+  Init();
+}
+
+Vector2 LinearCharacterController::BoundsOnRoad(float roadWidth) {
+  const float half = std::max(0.0f, roadWidth * 0.5f - kRoadEdgeClearance);
+  return {-half, half};
+}
+
+void LinearCharacterController::FitBoundsToRoad() {
+  LevelManager* levels = LevelManager::Instance();
+  const Level* level = levels ? levels->currentLevel.Get() : nullptr;
+  if (level && level->roadWidth > 0) bounds = BoundsOnRoad(level->roadWidth);
+}
 
 void LinearCharacterController::Update() { HandLeMovement(); }
 
@@ -65,7 +85,9 @@ void LinearCharacterController::HandLeMovement() {
 
   if (Input::touchCount() > 0) {
     const Touch touch = Input::GetTouch(0);
-    if (touch.phase == TouchPhase::Began) {
+    // A touch that goes down on a widget (a button, an open dialog) is the widget's and
+    // never steers; the start area's touch is handed over by ActivateController.
+    if (touch.phase == TouchPhase::Began && !EventSystem::TouchBeganOnWidget()) {
       Log::Info("Began");
       isPressedOnScreen = true;
       mouseStartPos = Screen::FractionOfWidth(touch.position.x);
@@ -97,7 +119,7 @@ void LinearCharacterController::HandleRotation() {
   const float x = carrier->localPosition().x;
   const float dt = Time::deltaTime();
   if (playerModel) {
-    const float yaw = Mathf::Clamp((x - previousXPos) * rotationAmount * dt, rotationBounds.x, rotationBounds.y);
+    const float yaw = RunnerYaw::Target(x - previousXPos, rotationAmount, dt, rotationBounds);
     Transform& model = playerModel->transform();
     model.SetLocalRotation(
         Quaternion::RotateTowards(model.localRotation(), Quaternion::Euler(0, yaw, 0), maxRotationDelta * dt));

@@ -51,6 +51,13 @@ class LinearCharacterController : public MonoSingleton<LinearCharacterController
   /// Tweens the carrier's target height to `newHeight` over `changeTime`, linearly.
   void ChangePlayerHeight(float newHeight, float changeTime);
 
+  /// The lateral window on a road `roadWidth` wide centred on x = 0: the carrier keeps
+  /// kRoadEdgeClearance from each edge, which gives ±3.3 on the standard road of 8.
+  static Vector2 BoundsOnRoad(float roadWidth);
+  /// Units between the carrier's centre and the road's edge at the end of the window.
+  static constexpr float kRoadEdgeClearance = 0.7f;
+
+  /// Fits the window to the level's road, then Init.
   void Start() override;
   void Update() override;
 
@@ -81,6 +88,9 @@ class LinearCharacterController : public MonoSingleton<LinearCharacterController
  private:
   void Bounce(float bounceLenght, float bounceHeight, float bounceTime, Ease ease);
   Transform* Carrier() const;
+  /// On a level that gives its road width, the window comes from it; elsewhere
+  /// (scenes without a level) the window set on the controller stays.
+  void FitBoundsToRoad();
   float speedBeforeBounce_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
+#include "player/RunnerYaw.h"
 
 namespace rs {
 void PathFollowCharacterController::DeclareFields(FieldList<PathFollowCharacterController>& f) {
@@ -91,7 +92,7 @@ void PathFollowCharacterController::HandleRotation(float dt) {
   if (!rotateOnMovement) return;
   const float x = Carrier()->localPosition().x;
   if (playerModel) {
-    const float yaw = Mathf::Clamp((x - previousXPos) * rotationAmount * dt, rotationBounds.x, rotationBounds.y);
+    const float yaw = RunnerYaw::Target(x - previousXPos, rotationAmount, dt, rotationBounds);
     Transform& model = playerModel->transform();
     // Only the yaw is steered: whatever pitch and roll the model has stay.
     const Vector3 euler = model.localEulerAngles();

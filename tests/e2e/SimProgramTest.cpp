@@ -29,6 +29,34 @@ TEST(SimProgram, RunsTheFramesAndPrintsASummary) {
   EXPECT_EQ(summary["levelAsset"], "Levels/1");
 }
 
+TEST(SimProgram, ARunFromTheSplashRepeatsExactly) {
+  // The splash and the loading bar load their next scenes in the background, on the
+  // game clock: the game is up well inside two seconds of frames, however fast the
+  // program runs them, and the run that follows is the same every time.
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/run.txt";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("frames 120\nexpect state Standby\ntouch 540 700\ndrag 800 700 0.5\nframes 30\n", f);
+  std::fclose(f);
+  std::string first;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    rs::test::ScratchDir data;
+    SimRun r = RunSim("--data-dir " + data.Path() + " --scene Splash --script " + script);
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto summary = nlohmann::json::parse(r.out);
+    EXPECT_EQ(summary["scene"], "Game");
+    EXPECT_EQ(summary["state"], "Playing");
+    EXPECT_GT(summary["playerPosition"][2].get<double>(), -5.0) << "the run began";
+    if (run == 0) {
+      first = r.out;
+    } else {
+      EXPECT_EQ(r.out, first) << "the same run gives the same summary";
+    }
+  }
+}
+
 TEST(SimProgram, RefusesBadInput) {
   rs::test::ScratchDir dir;
   const struct {

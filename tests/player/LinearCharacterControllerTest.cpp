@@ -1,16 +1,23 @@
-// The runner: steering by finger displacement, the shared speed limit, forward
-// travel, bounces, start/stop/disable, the shared settings and the yaw.
+// The runner: steering by finger displacement, touches that belong to widgets, the
+// shared speed limit, forward travel, bounces, start/stop/disable, the shared
+// settings, the yaw and the window on the level's road.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
 
+#include "core/Level.h"
+#include "core/LevelManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "player/LinearCharacterController.h"
+#include "presentation/SettingsPanel.h"
 #include "support/ScratchDir.h"
+#include "platform/ui/WidgetTestSupport.h"
 #include "support/TestWorld.h"
 
 namespace rs::test {
@@ -75,6 +82,90 @@ TEST_F(RunnerTest, SteersByFingerDisplacementFromWhereTheCarrierWas) {
     EXPECT_NEAR(car.localPosition().x, c.expected, 1e-4f);
     EXPECT_FALSE(r->isPressedOnScreen);
   }
+}
+
+TEST(RunnerWidgetTest, ATouchThatBeganOnAWidgetTakingInputNeverSteers) {
+  struct Case {
+    const char* what;
+    float fromX;          // where the touch goes down (the dialog covers x < 540)
+    bool blocksRaycasts;  // the dialog's group
+    bool closeMidway;     // the dialog stops taking input while the finger is down
+    bool steers;
+  };
+  const Case cases[] = {
+      {"down on the open screen", 700, true, false, true},
+      {"down on the dialog", 200, true, false, false},
+      {"down on the dialog, which closes during the touch", 200, true, true, false},
+      {"down where the group lets the pointer through", 200, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    auto* r = w.Spawn<LinearCharacterController>("Runner");
+    Transform& car = w.world().CreateObject("Carrier")->transform();
+    car.SetParent(&r->transform(), false);
+    r->player = &car.gameObject();
+    r->maxHorizontalSpeed = 1000;
+    r->bounds = {-3, 3};
+    // A dialog over the left half of the screen, in a group (the way the settings
+    // dialog switches its input on and off).
+    WidgetTree ui(w);
+    RectTransform* panel = ui.Rect("Dialog", nullptr, {0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    panel->gameObject().AddComponent<Image>();
+    auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+    group->blocksRaycasts = c.blocksRaycasts;
+    w.Frames(1);
+
+    w.Touch(c.fromX, kY);
+    w.Frames(1);
+    if (c.closeMidway) group->blocksRaycasts = false;
+    w.Drag(c.fromX + kWidth / 4, kY, 0.2f);
+    EXPECT_EQ(r->isPressedOnScreen, c.steers);
+    w.Release();
+    w.Frames(2);
+    const float after = c.steers ? 0.5f : 0.0f;  // a quarter width with gain 2
+    EXPECT_NEAR(car.localPosition().x, after, 1e-4f);
+
+    // The next touch, on the open screen, steers whatever the one before was.
+    w.Touch(700, kY);
+    w.Frames(1);
+    w.Drag(700 - kWidth / 4, kY, 0.2f);
+    w.Release();
+    w.Frames(2);
+    EXPECT_NEAR(car.localPosition().x, after - 0.5f, 1e-4f);
+  }
+}
+
+TEST(RunnerWidgetTest, InTheGameTheSettingsButtonAndItsDialogDoNotSteer) {
+  TestWorld w;
+  ASSERT_TRUE(w.LoadScene("Game"));
+  w.Frames(2);
+  w.Touch(540, 700);  // the start area: the level starts
+  w.Frames(2);
+  w.Release();
+  w.Frames(2);
+  auto* r = LinearCharacterController::Instance();
+  auto* settings = w.world().FindObjectOfType<SettingsPanel>();
+  ASSERT_TRUE(r && settings && settings->_canvasGroup);
+  ASSERT_TRUE(r->enabled());
+  const float x = r->GetXPos();
+
+  // The gear at the top right, pressed and slid a little within it: the dialog opens.
+  w.Touch(960, 1792);
+  w.Frames(1);
+  w.Drag(1010, 1792, 0.1f);
+  w.Release();
+  w.Seconds(0.4f);
+  ASSERT_TRUE(settings->_canvasGroup->blocksRaycasts) << "the dialog is open";
+  EXPECT_NEAR(r->GetXPos(), x, 1e-5f) << "the gear's touch did not steer";
+
+  // A drag across the open dialog.
+  w.Touch(300, 400);
+  w.Frames(1);
+  w.Drag(800, 400, 0.3f);
+  w.Release();
+  w.Seconds(0.5f);
+  EXPECT_NEAR(r->GetXPos(), x, 1e-5f) << "the dialog's touch did not steer";
 }
 
 TEST_F(RunnerTest, OneSpeedLimitForLateralHeightAndDepth) {
@@ -232,6 +323,79 @@ TEST_F(RunnerTest, ChangePlayerHeightTweensTheTargetHeight) {
   tw.Seconds(0.5f);
   EXPECT_FLOAT_EQ(runner->playerHeight, 2);
   EXPECT_NEAR(carrier->localPosition().y, 2, 1e-4f);
+}
+
+TEST(RunnerWindowTest, TheRoadWidthGivesTheWindow) {
+  const struct {
+    float roadWidth;
+    float edge;
+  } cases[] = {{8, 3.3f}, {10, 4.3f}, {1, 0}};
+  for (const auto& c : cases) {
+    const Vector2 b = LinearCharacterController::BoundsOnRoad(c.roadWidth);
+    EXPECT_EQ(b.x, -c.edge) << c.roadWidth;
+    EXPECT_EQ(b.y, c.edge) << c.roadWidth;
+  }
+}
+
+TEST(RunnerWindowTest, TheRunnerTakesItsWindowFromTheLevelsRoad) {
+  const struct {
+    const char* what;
+    bool withLevel;
+    float roadWidth;
+    float edge;
+  } cases[] = {
+      {"the standard road", true, 8, 3.3f},
+      {"a wide road", true, 10, 4.3f},
+      {"a level that does not give its road", true, 0, 2},
+      {"no level at all", false, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWorld w;
+    if (c.withLevel) {
+      LevelManager* levels = w.Spawn<LevelManager>("LevelManager");
+      Level* level = w.Spawn<Level>("Level");
+      level->roadWidth = c.roadWidth;
+      levels->currentLevel = level;
+    }
+    auto* r = w.Spawn<LinearCharacterController>("Runner");
+    Transform& car = w.world().CreateObject("Carrier")->transform();
+    car.SetParent(&r->transform(), false);
+    r->player = &car.gameObject();
+    r->maxHorizontalSpeed = 1000;
+    r->dragMultiplier = 20;
+    r->bounds = {-2, 2};  // the controller's own window
+    w.Frames(1);
+    EXPECT_EQ(r->bounds.x, -c.edge);
+    EXPECT_EQ(r->bounds.y, c.edge);
+    w.Touch(100, kY);
+    w.Frames(1);
+    w.Drag(kWidth - 100, kY, 0.2f);
+    w.Frames(2);
+    EXPECT_FLOAT_EQ(car.localPosition().x, c.edge) << "steered hard right: at the window's edge";
+  }
+}
+
+TEST(RunnerWindowTest, TheGameSceneRunnerFitsTheLevelsRoad) {
+  const struct {
+    int levelNo;
+    float edge;
+  } cases[] = {{1, 3.3f}, {10, 4.3f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.levelNo);
+    TestWorld w;
+    w.store().SetInt("LevelNo", c.levelNo);
+    w.store().SetInt("LevelNoText", c.levelNo);
+    ASSERT_TRUE(w.LoadScene("Game"));
+    w.Frames(2);
+    w.Touch(540, 700);  // the start area
+    w.Frames(2);
+    auto* r = LinearCharacterController::Instance();
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->enabled());
+    EXPECT_EQ(r->bounds.x, -c.edge);
+    EXPECT_EQ(r->bounds.y, c.edge);
+  }
 }
 
 TEST(RunnerSettingsTest, SharedSettingsStartTheLevelButStartMovementUsesTheOwnSpeed) {

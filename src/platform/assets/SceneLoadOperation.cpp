@@ -13,14 +13,17 @@ SceneLoadOperation::~SceneLoadOperation() {
 
 void SceneLoadOperation::Start(SceneGraph& world, std::shared_ptr<SceneLoadOperation> self) {
   world_ = &world;
-  worker_ = std::thread([this] {
+  loadSeconds_ = world.scenes().backgroundLoadSeconds;
+  startedAt_ = world.clock().unscaledTime;
+  const bool paced = loadSeconds_ > 0;  // then the frame hook alone sets the progress
+  worker_ = std::thread([this, paced] {
     std::string error;
-    auto scene = Assets::LoadSceneFile(name_, error, [this](float f) {
-      progress_.store(0.9f * f, std::memory_order_relaxed);
+    auto scene = Assets::LoadSceneFile(name_, error, [this, paced](float f) {
+      if (!paced) progress_.store(0.9f * f, std::memory_order_relaxed);
     });
     scene_ = std::move(scene);
     error_ = std::move(error);
-    progress_.store(0.9f, std::memory_order_relaxed);
+    if (!paced) progress_.store(0.9f, std::memory_order_relaxed);
     ready_.store(true, std::memory_order_release);
   });
   // The hook holds the operation until it is done, whether or not the caller keeps it.
@@ -28,8 +31,20 @@ void SceneLoadOperation::Start(SceneGraph& world, std::shared_ptr<SceneLoadOpera
 }
 
 void SceneLoadOperation::FrameBegin(SceneGraph& world) {
-  if (done_ || !ready_.load(std::memory_order_acquire)) return;
+  if (done_) return;
   if (!sawReady_) {
+    if (loadSeconds_ > 0) {
+      const double elapsed = world.clock().unscaledTime - startedAt_;
+      // The small slack keeps the frame sums of 1/60 s from costing a frame.
+      if (elapsed < loadSeconds_ - 1e-6) {
+        progress_.store(static_cast<float>(0.9 * elapsed / loadSeconds_), std::memory_order_relaxed);
+        return;
+      }
+      if (worker_.joinable()) worker_.join();  // the time is up: the read ends here
+      progress_.store(0.9f, std::memory_order_relaxed);
+    } else if (!ready_.load(std::memory_order_acquire)) {
+      return;
+    }
     sawReady_ = true;  // one whole frame at 0.9 first
     return;
   }

@@ -3,6 +3,10 @@
 // worker thread (progress 0..0.9); once ready, the scene replaces the current one
 // at a frame start on the main thread (progress 1, done). The progress stays at
 // 0.9 for at least one whole frame before the switch, so a loading bar shows it.
+// In a world whose background loads take a set time (headless runs, see
+// SceneGraph::SceneSlot), the progress follows the frame clock instead, 0 to 0.9 over
+// that time, and the load is ready when the time is up (waiting for the worker
+// then if it is still reading): the same frames give the same load every run.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -46,6 +50,8 @@ class SceneLoadOperation {
   std::shared_ptr<const Template> scene_;
   std::string error_;
   bool sawReady_ = false;
+  float loadSeconds_ = 0;  // > 0: ready after this long on the frame clock
+  double startedAt_ = 0;   // the unscaled frame clock when the load began
   bool allowActivation_ = true;
   bool done_ = false;
   bool succeeded_ = false;

@@ -50,6 +50,12 @@ void Log::SetEcho(bool echo) {
   s.echo = echo;
 }
 
+bool Log::echo() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.echo;
+}
+
 int Log::AddSink(std::function<void(LogLevel, std::string_view)> sink) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);

@@ -19,6 +19,8 @@ class Log {
   static void SetFile(const std::string& path);
   /// Turns the stderr copy on or off (the headless program keeps stdout clean either way).
   static void SetEcho(bool echo);
+  /// Whether lines are copied to stderr.
+  static bool echo();
   /// Observer called for every line; returns a token for RemoveSink.
   static int AddSink(std::function<void(LogLevel, std::string_view)> sink);
   static void RemoveSink(int token);

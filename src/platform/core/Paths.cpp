@@ -42,6 +42,8 @@ const std::string& Paths::DataDir() {
   return dir;
 }
 
+const std::string& Paths::DataDirSetting() { return DataDirSlot(); }
+
 void Paths::SetDataDir(const std::string& dir) {
   DataDirSlot() = dir;
   if (!dir.empty()) EnsureDir(dir);

@@ -125,6 +125,10 @@ class SceneGraph {
     std::string active;
     std::string pending;
     bool queued = false;
+    /// > 0: a background load takes this many seconds of the unscaled frame clock,
+    /// however fast its worker reads (headless runs, so that they repeat); 0: it is
+    /// ready as soon as its worker has read the file.
+    float backgroundLoadSeconds = 0;
   };
   SceneSlot& scenes() { return scenes_; }
   bool quitRequested() const { return quitRequested_; }

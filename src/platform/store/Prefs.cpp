@@ -17,6 +17,8 @@ MemoryStore& Fallback() {
 
 void Prefs::SetStore(KeyValueStore* store) { Current() = store; }
 
+KeyValueStore* Prefs::StoreSet() { return Current(); }
+
 KeyValueStore& Prefs::Store() {
   KeyValueStore* store = Current();
   return store ? *store : Fallback();

@@ -17,6 +17,8 @@ class Prefs {
   static void SetStore(KeyValueStore* store);
   /// The current store.
   static KeyValueStore& Store();
+  /// The store SetStore made current; nullptr while the internal memory store answers.
+  static KeyValueStore* StoreSet();
 
   /// The integer under key, or def.
   static int32_t GetInt(std::string_view key, int32_t def = 0) { return Store().GetInt(key, def); }

@@ -25,6 +25,7 @@ struct WorldState {
   int canvases = 0;
   int hook = 0;
   bool pressActive = false;
+  bool touchOnWidget = false;  // touch 0 began over a widget that takes input
   Ref<GameObject> pressed;
   Ref<GameObject> dragTarget;
   Vector2 pressPosition;
@@ -166,6 +167,13 @@ GameObject* EventSystem::pressedObject() {
   return s && s->pressActive ? s->pressed.Get() : nullptr;
 }
 
+bool EventSystem::TouchBeganOnWidget() {
+  if (!SceneGraph::HasCurrent()) return false;
+  const SceneGraph& w = SceneGraph::Current();
+  const WorldState* s = Find(w);
+  return s && s->touchOnWidget && PrimaryTouch(w);
+}
+
 void EventSystem::SyncLayout(SceneGraph& world) {
   CanvasList list(world);
   for (Canvas* c : list.items()) {
@@ -182,6 +190,7 @@ void EventSystem::Process(SceneGraph& world) {
   const Touch* touch = PrimaryTouch(world);
   if (!touch) {
     s.pressActive = false;
+    s.touchOnWidget = false;
     s.pressed = nullptr;
     s.dragTarget = nullptr;
     return;
@@ -194,6 +203,7 @@ void EventSystem::Process(SceneGraph& world) {
     case TouchPhase::Began: {
       Graphic* g = Raycast(world, t.position);
       GameObject* hit = g ? &g->gameObject() : nullptr;
+      s.touchOnWidget = hit != nullptr;
       // Typing ends when the pointer goes down anywhere but on the field being edited.
       if (InputField* f = s.focus.Get(); f && (!hit || !hit->transform().IsChildOf(f->transform()))) {
         s.focus = nullptr;

@@ -9,7 +9,8 @@
 // - touch 0 moves: the nearest drag handler of the hit gets OnDrag;
 // - touch 0 ends: the pressing object gets OnPointerUp, and OnPointerClick when the
 //   pointer came up over it.
-// Gameplay asks IsPointerOverWidget() to ignore touches that land on widgets.
+// Gameplay asks TouchBeganOnWidget() to leave alone a touch that went down on a
+// widget (for as long as it lasts), or IsPointerOverWidget() where it is now.
 #include "platform/math/Math.h"
 
 namespace rs {
@@ -35,6 +36,10 @@ class EventSystem {
   static void SyncLayout(SceneGraph& world);
   /// The object holding touch 0's press in the current world, or nullptr.
   static GameObject* pressedObject();
+  /// True while touch 0 (of the current world) is down and it began over a widget that
+  /// takes input, wherever it is now and whatever became of that widget since; false
+  /// for a touch that began on the open screen, and with no touch down.
+  static bool TouchBeganOnWidget();
 
   /// The input field taking typed text in the current world, or nullptr.
   static InputField* focusedInputField();

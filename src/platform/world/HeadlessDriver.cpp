@@ -6,9 +6,15 @@ namespace rs {
 
 HeadlessDriver::HeadlessDriver(World& world, float frameSeconds) : world_(world), frameSeconds_(frameSeconds) {
   world_.SetInputSource(&input_);
+  // Frames come as fast as they can be run, so a load must not finish by the wall clock.
+  previousLoadSeconds_ = world_.scenes().backgroundLoadSeconds;
+  world_.scenes().backgroundLoadSeconds = kBackgroundLoadSeconds;
 }
 
-HeadlessDriver::~HeadlessDriver() { world_.SetInputSource(nullptr); }
+HeadlessDriver::~HeadlessDriver() {
+  world_.SetInputSource(nullptr);
+  world_.scenes().backgroundLoadSeconds = previousLoadSeconds_;
+}
 
 void HeadlessDriver::RunFrames(int n) {
   for (int i = 0; i < n && !world_.quitRequested(); ++i) world_.Frame(frameSeconds_);

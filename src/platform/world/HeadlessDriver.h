@@ -1,5 +1,6 @@
 #pragma once
-// Runs a world without a window: fixed frame time, scripted input. Headless runs
+// Runs a world without a window: fixed frame time, scripted input, and background
+// scene loads that take kBackgroundLoadSeconds of the frame clock. Headless runs
 // with the same seed and the same script repeat exactly.
 #include <functional>
 
@@ -12,6 +13,10 @@ class HeadlessDriver {
  public:
   explicit HeadlessDriver(World& world, float frameSeconds = 1.0f / 60.0f);
   ~HeadlessDriver();
+
+  /// Seconds of the frame clock a background scene load takes while the driver runs
+  /// the world (the file is still read on its worker thread; a slow read is waited for).
+  static constexpr float kBackgroundLoadSeconds = 0.5f;
 
   World& world() const { return world_; }
   ScriptedInput& input() { return input_; }
@@ -38,6 +43,7 @@ class HeadlessDriver {
   World& world_;
   ScriptedInput input_;
   float frameSeconds_;
+  float previousLoadSeconds_ = 0;
   Vector2 pointer_;
   bool touching_ = false;
 };

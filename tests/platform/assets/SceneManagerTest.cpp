@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetsTestSupport.h"
+#include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 
 namespace rs::test {
@@ -51,43 +52,78 @@ TEST_F(SceneManagerTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsSurvivors
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadReportsProgressThenSwitches) {
-  ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
-  auto op = SceneManager::LoadSceneAsync("arena");
-  EXPECT_EQ(op->sceneName(), "Arena");
-  EXPECT_FALSE(op->isDone());
+  // Both ways a load can end: when its worker is done (the window), and after a set
+  // time on the frame clock (headless runs).
+  for (const float loadSeconds : {0.0f, HeadlessDriver::kBackgroundLoadSeconds}) {
+    SCOPED_TRACE(::testing::Message() << "background loads take " << loadSeconds << " s");
+    world().scenes().backgroundLoadSeconds = loadSeconds;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    auto op = SceneManager::LoadSceneAsync("arena");
+    EXPECT_EQ(op->sceneName(), "Arena");
+    EXPECT_FALSE(op->isDone());
 
-  // Every frame: what the loading bar would show, and which scene is up.
-  struct Seen {
-    float progress;
-    bool done;
-    std::string scene;
-  };
-  std::vector<Seen> seen;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!op->isDone() && std::chrono::steady_clock::now() < until) {
+    // Every frame: what the loading bar would show, and which scene is up.
+    struct Seen {
+      float progress;
+      bool done;
+      std::string scene;
+    };
+    std::vector<Seen> seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!op->isDone() && std::chrono::steady_clock::now() < until) {
+      tw.Frames(1);
+      seen.push_back({op->progress(), op->isDone(), SceneManager::ActiveSceneName()});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(op->isDone());
+    EXPECT_TRUE(op->succeeded());
+
+    bool sawReady = false;
+    for (size_t i = 0; i < seen.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GE(seen[i].progress, seen[i - 1].progress);
+      }
+      if (!seen[i].done) {
+        EXPECT_LE(seen[i].progress, 0.9f);
+        EXPECT_EQ(seen[i].scene, "Menu") << "the old scene stays until the switch";
+        sawReady |= seen[i].progress == 0.9f;
+      }
+    }
+    EXPECT_TRUE(sawReady) << "a whole frame at 0.9 before the switch";
+    EXPECT_EQ(seen.back().progress, 1.0f);
+    EXPECT_EQ(seen.back().scene, "Arena");
+    EXPECT_EQ(Obj("MenuRoot"), nullptr);
+    EXPECT_NE(On<TestProbe>("Level"), nullptr);
+  }
+}
+
+TEST_F(SceneManagerTest, HeadlessBackgroundLoadFollowsTheFrameClock) {
+  // However fast the worker reads, the load takes half a second of frames: the
+  // progress rises with the clock, holds at 0.9 for a frame, and the switch comes on
+  // the same frame in every run.
+  ASSERT_EQ(world().scenes().backgroundLoadSeconds, HeadlessDriver::kBackgroundLoadSeconds);
+  constexpr int kFramesToReady = 30;  // 0.5 s at 60 frames a second
+  std::vector<std::vector<float>> runs;
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+    auto op = SceneManager::LoadSceneAsync("Arena");
+    std::vector<float> progress;
+    for (int frame = 1; frame <= kFramesToReady; ++frame) {
+      tw.Frames(1);
+      progress.push_back(op->progress());
+      EXPECT_FALSE(op->isDone()) << "frame " << frame;
+      EXPECT_NEAR(op->progress(), 0.9f * frame / kFramesToReady, 1e-5f) << "frame " << frame;
+    }
+    EXPECT_EQ(op->progress(), 0.9f) << "ready at the half second";
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Menu");
     tw.Frames(1);
-    seen.push_back({op->progress(), op->isDone(), SceneManager::ActiveSceneName()});
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->succeeded());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Arena");
+    runs.push_back(progress);
   }
-  ASSERT_TRUE(op->isDone());
-  EXPECT_TRUE(op->succeeded());
-
-  bool sawReady = false;
-  for (size_t i = 0; i < seen.size(); ++i) {
-    if (i > 0) {
-      EXPECT_GE(seen[i].progress, seen[i - 1].progress);
-    }
-    if (!seen[i].done) {
-      EXPECT_LE(seen[i].progress, 0.9f);
-      EXPECT_EQ(seen[i].scene, "Menu") << "the old scene stays until the switch";
-      sawReady |= seen[i].progress == 0.9f;
-    }
-  }
-  EXPECT_TRUE(sawReady) << "a whole frame at 0.9 before the switch";
-  EXPECT_EQ(seen.back().progress, 1.0f);
-  EXPECT_EQ(seen.back().scene, "Arena");
-  EXPECT_EQ(Obj("MenuRoot"), nullptr);
-  EXPECT_NE(On<TestProbe>("Level"), nullptr);
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadWaitsForActivation) {

@@ -129,6 +129,34 @@ TEST_F(Pointer, GroupsDecideWhatTakesInput) {
   EXPECT_TRUE(b->IsInteractable());
 }
 
+TEST_F(Pointer, TheEventSystemKnowsWhetherTouchZeroBeganOnAWidget) {
+  auto* img = ui.Add<Image>("Button", nullptr, {0, 0}, {200, 200});
+  tw.Frames(1);
+  EXPECT_FALSE(EventSystem::TouchBeganOnWidget()) << "no touch";
+
+  tw.Touch(At({0, 0}).x, At({0, 0}).y);
+  tw.Frames(1);
+  EXPECT_TRUE(EventSystem::TouchBeganOnWidget());
+  tw.Drag(At({400, 0}).x, At({400, 0}).y, 0.1f);
+  EXPECT_TRUE(EventSystem::TouchBeganOnWidget()) << "wherever the touch is now";
+  img->gameObject().SetActive(false);
+  tw.Frames(1);
+  EXPECT_TRUE(EventSystem::TouchBeganOnWidget()) << "whatever became of the widget";
+  tw.Release();
+  tw.Frames(2);
+  EXPECT_FALSE(EventSystem::TouchBeganOnWidget()) << "the touch is over";
+
+  img->gameObject().SetActive(true);
+  tw.Touch(At({400, 0}).x, At({400, 0}).y);
+  tw.Frames(1);
+  EXPECT_FALSE(EventSystem::TouchBeganOnWidget()) << "began on the open screen";
+  tw.Drag(At({0, 0}).x, At({0, 0}).y, 0.1f);
+  EXPECT_FALSE(EventSystem::TouchBeganOnWidget()) << "moving onto a widget changes nothing";
+  EXPECT_TRUE(EventSystem::IsPointerOverWidget());
+  tw.Release();
+  tw.Frames(2);
+}
+
 TEST_F(Pointer, HiddenAndNonTargetWidgetsLetThePointerThrough) {
   int below = 0, hidden = 0;
   MakeButton("Below", nullptr, {0, 0}, {400, 400}, &below);
