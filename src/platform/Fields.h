@@ -28,7 +28,8 @@
 // Quaternion (Euler degrees [x, y, z]), Color ([r, g, b(, a)] or "#RRGGBB[AA]"),
 // enums (with RS_ENUM_NAMES: the name or the number), std::vector<T> and
 // std::array<T, N> of field types, records (structs with DeclareFields),
-// Ref<GameObject>, Ref<T> of a component type or interface, TemplateRef.
+// Ref<GameObject>, Ref<T> of a component type or interface, TemplateRef,
+// AnimationCurve (an array of keys {"time", "value", "inTangent", "outTangent"}).
 //
 // A component type also lists the operations that files may bind to widget
 // events (SceneEvent.h), with f.Method("OpenPanel", &SettingsPanel::OpenPanel).
@@ -44,6 +45,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/FieldCopier.h"
 #include "platform/FieldReader.h"
@@ -409,6 +411,16 @@ struct FieldCodec<Color> {
     out = detail::WriteFloats(f, 4);
   }
   static void Copy(Color s, Color& d, FieldCopier&) { d = s; }
+};
+
+/// A keyframed curve: an array of keys in increasing time, each
+/// {"time": t, "value": v, "inTangent": a, "outTangent": b}; the tangents default to 0
+/// (flat), and "Infinity" / "-Infinity" as a tangent draws a step. [] is an empty curve.
+template <>
+struct FieldCodec<AnimationCurve> {
+  static bool Read(const Json& j, AnimationCurve& out, FieldReader& r);
+  static void Write(const AnimationCurve& c, Json& out, FieldWriter&);
+  static void Copy(const AnimationCurve& s, AnimationCurve& d, FieldCopier&) { d = s; }
 };
 
 template <class E>

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AssetsTestSupport.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/World.h"
@@ -36,6 +38,14 @@ TEST_F(AssetsTest, SceneFieldsOfEveryKind) {
   EXPECT_THAT(p->switches, ElementsAre(true, false, true));
   EXPECT_THAT(p->pair, ElementsAre(0.5f, 1.5f));
   EXPECT_EQ(p->spawn.path(), "prefabs/Crate");
+  ASSERT_EQ(p->curve.length(), 3);
+  const Keyframe& rise = p->curve.keys()[0];
+  EXPECT_EQ(rise.outTangent, 2.0f);
+  EXPECT_EQ(rise.inTangent, 0.0f);  // tangents left out are flat
+  EXPECT_EQ(p->curve.keys()[1].value, 1.0f);
+  EXPECT_TRUE(std::isinf(p->curve.keys()[2].inTangent));
+  EXPECT_NEAR(p->curve.Evaluate(0.25f), 0.625f, 1e-6f);  // Hermite: 0.125 × 0.5 × 2 + 0.5 × 1
+  EXPECT_EQ(p->curve.Evaluate(0.75f), 1.0f);             // the infinite tangent holds the value: a step
   EXPECT_EQ(p->runtimeOnly, 0);
 
   GameObject* level = Obj("Level");
@@ -249,6 +259,7 @@ TEST_F(AssetsTest, WrittenTreeLoadsBackTheSame) {
   ASSERT_NE(tower, nullptr);
   tower->GetComponent<TestProbe>()->numbers = {4, 5};
   tower->GetComponent<TestProbe>()->tint = Color(0.1f, 0.2f, 0.3f, 0.4f);
+  tower->GetComponent<TestProbe>()->curve = AnimationCurve({{0, 0, 0, 1.5f}, {0.1f, 2, INFINITY, -INFINITY}});
   int outside = -1, skipped = -1;
   Json written = Assets::ToJson(*tower, &outside, &skipped);
   EXPECT_EQ(outside, 0);
@@ -260,6 +271,12 @@ TEST_F(AssetsTest, WrittenTreeLoadsBackTheSame) {
   GameObject* copy = Assets::Instantiate(*again);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(Assets::ToJson(*copy), written);
+  const auto& keys = copy->GetComponent<TestProbe>()->curve.keys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].outTangent, 1.5f);
+  EXPECT_EQ(keys[1].time, 0.1f);
+  EXPECT_EQ(keys[1].inTangent, INFINITY);
+  EXPECT_EQ(keys[1].outTangent, -INFINITY);
   EXPECT_EQ(copy->transform().Find("Flag")->gameObject().GetComponent<TestProbe>()->target.Get(),
             &copy->transform().Find("Lid")->gameObject());
 

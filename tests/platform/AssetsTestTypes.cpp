@@ -32,7 +32,8 @@ void TestProbe::DeclareFields(FieldList<TestProbe>& f) {
       .Add("partner", &TestProbe::partner)
       .Add("targets", &TestProbe::targets)
       .Add("signal", &TestProbe::signal)
-      .Add("spawn", &TestProbe::spawn);
+      .Add("spawn", &TestProbe::spawn)
+      .Add("curve", &TestProbe::curve);
 }
 
 void TestProbe::Awake() {

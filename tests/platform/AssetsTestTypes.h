@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AnimationCurve.h"
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/TemplateRef.h"
@@ -62,6 +63,7 @@ class TestProbe : public Component {
   std::vector<Ref<GameObject>> targets;
   Ref<ITestSignal> signal;
   TemplateRef spawn;
+  AnimationCurve curve;
   int runtimeOnly = 0;  // not a field: cloning leaves it at its default
 };
 
