@@ -165,4 +165,48 @@ void FieldCodec<AnimationCurve>::Write(const AnimationCurve& c, Json& out, Field
   }
 }
 
+bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, FieldReader& r) {
+  if (j.is_number_unsigned() && j.get<uint64_t>() <= 0xFFFFFFFFu) {
+    out = static_cast<uint32_t>(j.get<uint64_t>());
+    return true;
+  }
+  if (!j.is_array())
+    return r.Expected("a layer mask: a list of layer names or numbers ([\"Obstacle\", 12]), or its bits as a number "
+                      "0..4294967295",
+                      j);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < j.size(); ++i) {
+    JsonPath::Scope at(r.path(), i);
+    const Json& v = j[i];
+    int layer = -1;
+    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
+      layer = static_cast<int>(v.get<int64_t>());
+    else if (v.is_string())
+      layer = Layers::NameToLayer(v.get_ref<const std::string&>());
+    if (layer < 0) {
+      std::string names;
+      for (int l = 0; l < Layers::kCount; ++l)
+        if (auto n = Layers::LayerToName(l); !n.empty()) names += (names.empty() ? "" : ", ") + n;
+      return r.Expected("a layer number 0..31 or a layer name (" + names + ")", v);
+    }
+    bits |= 1u << layer;
+  }
+  out = bits;
+  return true;
+}
+
+void FieldCodec<LayerMask>::Write(LayerMask m, Json& out, FieldWriter&) {
+  Json names = Json::array();
+  for (int l = 0; l < Layers::kCount; ++l) {
+    if (!m.Contains(l)) continue;
+    std::string name = Layers::LayerToName(l);
+    if (name.empty()) {
+      out = m.value;  // a layer without a name: the bits
+      return;
+    }
+    names.push_back(std::move(name));
+  }
+  out = std::move(names);
+}
+
 }  // namespace rs

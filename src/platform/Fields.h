@@ -29,7 +29,8 @@
 // enums (with RS_ENUM_NAMES: the name or the number), std::vector<T> and
 // std::array<T, N> of field types, records (structs with DeclareFields),
 // Ref<GameObject>, Ref<T> of a component type or interface, TemplateRef,
-// AnimationCurve (an array of keys {"time", "value", "inTangent", "outTangent"}).
+// AnimationCurve (an array of keys {"time", "value", "inTangent", "outTangent"}),
+// LayerMask (a list of layer names or numbers, or the bits as a number).
 //
 // A component type also lists the operations that files may bind to widget
 // events (SceneEvent.h), with f.Method("OpenPanel", &SettingsPanel::OpenPanel).
@@ -52,6 +53,7 @@
 #include "platform/FieldWriter.h"
 #include "platform/Json.h"
 #include "platform/JsonRecord.h"
+#include "platform/Layers.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/SceneMethod.h"
@@ -421,6 +423,16 @@ struct FieldCodec<AnimationCurve> {
   static bool Read(const Json& j, AnimationCurve& out, FieldReader& r);
   static void Write(const AnimationCurve& c, Json& out, FieldWriter&);
   static void Copy(const AnimationCurve& s, AnimationCurve& d, FieldCopier&) { d = s; }
+};
+
+/// A set of layers: a list of layer names or numbers (["Obstacle", 12]), or the bits
+/// as a number. An unknown name is an error. Written as names when every layer in it
+/// has one, else as the number.
+template <>
+struct FieldCodec<LayerMask> {
+  static bool Read(const Json& j, LayerMask& out, FieldReader& r);
+  static void Write(LayerMask m, Json& out, FieldWriter&);
+  static void Copy(LayerMask s, LayerMask& d, FieldCopier&) { d = s; }
 };
 
 template <class E>

@@ -123,6 +123,18 @@ const std::vector<BadFileCase>& Cases() {
        "\"-Infinity\" for a step, got the string \"steep\""},
       {"curve value for a number", Probe(R"({"curve": [{"time": 0, "value": "1"}]})"), "prefabs/A",
        "$D/prefabs/A.json: /components/0/fields/curve/0/value: expected a number, got the string \"1\""},
+      {"unknown layer name in a mask", Probe(R"({"mask": ["Water", "Obstacle"]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask/1: expected a layer number 0..31 or a layer name (Default, "
+       "TransparentFX, Ignore Raycast, Water, UI), got the string \"Obstacle\""},
+      {"layer number past 31 in a mask", Probe(R"({"mask": [32]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask/0: expected a layer number 0..31 or a layer name (Default, "
+       "TransparentFX, Ignore Raycast, Water, UI), got the number 32"},
+      {"one name for a mask", Probe(R"({"mask": "Water"})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask: expected a layer mask: a list of layer names or numbers "
+       "([\"Obstacle\", 12]), or its bits as a number 0..4294967295, got the string \"Water\""},
+      {"negative mask", Probe(R"({"mask": -1})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask: expected a layer mask: a list of layer names or numbers "
+       "([\"Obstacle\", 12]), or its bits as a number 0..4294967295, got the number -1"},
       {"reference to a missing object", Probe(R"({"target": "A/Nope"})"), "prefabs/A",
        "$D/prefabs/A.json: /components/0/fields/target: reference \"A/Nope\": no object \"Nope\" under \"A\""},
       {"reference to a missing root", Probe(R"({"target": "B"})"), "prefabs/A",

@@ -33,7 +33,8 @@ void TestProbe::DeclareFields(FieldList<TestProbe>& f) {
       .Add("targets", &TestProbe::targets)
       .Add("signal", &TestProbe::signal)
       .Add("spawn", &TestProbe::spawn)
-      .Add("curve", &TestProbe::curve);
+      .Add("curve", &TestProbe::curve)
+      .Add("mask", &TestProbe::mask);
 }
 
 void TestProbe::Awake() {

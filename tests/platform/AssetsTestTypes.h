@@ -64,6 +64,7 @@ class TestProbe : public Component {
   Ref<ITestSignal> signal;
   TemplateRef spawn;
   AnimationCurve curve;
+  LayerMask mask;
   int runtimeOnly = 0;  // not a field: cloning leaves it at its default
 };
 
