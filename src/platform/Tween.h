@@ -22,7 +22,7 @@
 // - A tween dies with its target: transform tweens hold their game object, getter/setter
 //   tweens the target given (nullptr: lives until it ends). When a target is destroyed the
 //   tween is killed silently (only OnKill runs; it must not touch the destroyed object).
-//   A sequence dies with its own target and with the target of any tween inside it.
+//   A sequence dies with its own target and with the target of any live tween inside it.
 // - Kill leaves the property where it is; Complete jumps to the end value (firing OnUpdate,
 //   OnStepComplete and OnComplete unless told not to). Every ending runs OnKill last.
 // - Handles are small values (manager slot + generation). Once a tween has ended every
@@ -33,8 +33,14 @@
 //   none is set, except for punches and shakes, which run linearly in time (their
 //   oscillation has its own shape). A curve ease maps the curve's key time range onto
 //   the tween's duration.
-// - Tweens inside a sequence are owned by it: they are not found by Kill(target) or ids,
-//   and their handles' controls (pause, kill, complete) do nothing; control the sequence.
+// - Tweens inside a sequence are played by it: ids and their handles' controls (pause,
+//   kill, complete) do nothing; control the sequence. Kill(target) and Complete(target)
+//   do reach them, since an object's animation must stop wherever it runs: each of the
+//   target's tweens in a sequence ends alone (killed where it is, or completed at its
+//   end with its OnComplete once), and the sequence plays on with its other tweens and
+//   callbacks, keeping its length. The sequence's loops no longer rewind or replay a
+//   tween that left, and its target no longer ties the sequence's life. A sequence
+//   whose own target is the object ends as a whole.
 // - Without a world nothing is made: the error is logged and the handle is empty.
 //
 // The pieces: TweenHandle.h (handles and their settings), TweenSequence.h (sequences),

@@ -63,7 +63,8 @@ void TweenHandle::Kill(bool complete) const {
 
 void TweenHandle::Complete(bool withCallbacks) const {
   TweenManager* m = TweenManager::ManagerOf(*this);
-  if (auto* s = m ? m->Resolve(*this) : nullptr) m->CompleteSlot(*s, withCallbacks);
+  // A tween inside a sequence is controlled through the sequence.
+  if (auto* s = m ? m->Resolve(*this) : nullptr; s && s->topLevel) m->CompleteSlot(*s, withCallbacks);
 }
 
 // Settings: each resolves the handle and does nothing for an ended tween.
@@ -124,6 +125,7 @@ void TweenHandle::DoSetTarget(Object* target) const {
   s->target = target;
   s->targetPtr = target;
   if (s->topLevel) m->activeTargets_[m->ActivePlace(*s)] = target;
+  else m->RetargetNested(*s);
   s->targetToken = target && target->lifeToken() != s->ownerToken ? target->lifeToken() : nullptr;
 }
 

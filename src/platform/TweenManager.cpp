@@ -24,6 +24,7 @@ TweenManager::TweenManager() : ownRandom_(std::make_unique<RandomSource>()) {
   reg[slot] = {this, serial_};
   active_.reserve(kBlockSize);
   activeTargets_.reserve(kBlockSize);
+  nested_.reserve(kBlockSize);
   free_.reserve(kBlockSize);
   releases_.reserve(kBlockSize);
 }
@@ -108,6 +109,8 @@ void TweenManager::KillAll(bool withCallbacks) {
     active_.clear();
     activeTargets_.clear();
     activeChanged_ = false;
+    nested_.clear();
+    nestedChanged_ = false;
     FlushReleases();
   }
 }
@@ -121,6 +124,9 @@ bool TweenManager::IsTweening(const Object* target) const {
     const Slot& s = At(active_[i]);
     if (s.state == State::Alive && s.topLevel && s.targetPtr == target && LifetimeOk(s)) return true;
   }
+  for (const Nested& n : nested_)
+    if (n.target == target)
+      if (const Slot* c = LiveNested(n); c && LifetimeOk(*c)) return true;
   return false;
 }
 
@@ -157,7 +163,41 @@ int TweenManager::EndByTarget(const Object* target, bool complete, bool withCall
     if (complete) CompleteSlot(s, withCallbacks);
     else KillSlot(s, true);
   }
+  // Then the target's tweens inside sequences: each ends alone, its sequence plays on.
+  // (Those of a sequence that just ended read as ended here.)
+  const size_t m = nested_.size();
+  for (size_t i = 0; i < m; ++i) {
+    const Nested n = nested_[i];  // a copy: callbacks may add to the list
+    if (n.target != target) continue;
+    const Slot* live = LiveNested(n);
+    if (!live || !LifetimeOk(*live)) continue;
+    Slot& c = At(n.index);
+    ++count;
+    if (complete) CompleteSlot(c, withCallbacks);
+    else KillSlot(c, true);
+  }
   return count;
+}
+
+// ================================================================ tweens inside sequences
+
+void TweenManager::AddNested(const Slot& child) { nested_.push_back({child.targetPtr, child.index, child.generation}); }
+
+void TweenManager::RetargetNested(const Slot& child) {
+  for (size_t i = nested_.size(); i-- > 0;)
+    if (nested_[i].index == child.index && nested_[i].generation == child.generation) {
+      nested_[i].target = child.targetPtr;
+      return;
+    }
+}
+
+const TweenManager::Slot* TweenManager::LiveNested(const Nested& n) const {
+  const Slot& c = At(n.index);
+  return c.generation == n.generation && c.state == State::Alive && !c.topLevel ? &c : nullptr;
+}
+
+void TweenManager::CompactNested() {
+  std::erase_if(nested_, [this](const Nested& n) { return LiveNested(n) == nullptr; });
 }
 
 int TweenManager::EndWhere(const std::function<bool(const Slot&)>& match, bool complete, bool withCallbacks) {
@@ -200,6 +240,8 @@ void TweenManager::KillSlot(Slot& s, bool withCallbacks) {
     --aliveTop_;
     activeChanged_ = true;
     releases_.push_back(s.index);  // recycled after the step: callbacks still run from it
+  } else {
+    nestedChanged_ = true;  // recycled with its sequence
   }
   for (Entry& e : s.entries)
     if (e.child != kNone) KillSlot(At(e.child), withCallbacks);
@@ -213,9 +255,14 @@ void TweenManager::KillSlot(Slot& s, bool withCallbacks) {
 
 void TweenManager::CompleteSlot(Slot& s, bool withCallbacks) {
   if (s.state != State::Alive || s.finishing) return;
-  if (!s.topLevel) return;  // a sequence's tweens end with it
   const uint32_t gen = s.generation;
   if (!LifetimeOk(s)) {
+    KillSlot(s, true);
+    return;
+  }
+  if (!s.topLevel && s.childTime >= FullDuration(s)) {
+    // Its sequence has played it to its end already (in this loop): it only ends now,
+    // without a second OnComplete.
     KillSlot(s, true);
     return;
   }

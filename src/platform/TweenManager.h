@@ -32,13 +32,17 @@ class TweenManager {
   /// the callbacks would touch are gone already.
   void KillAll(bool withCallbacks = false);
 
-  /// Kill/Complete of top-level tweens by target or id; returns how many.
+  /// Kill/Complete by target reach every tween of the target: top-level ones and
+  /// sequences (in the order they were made), then the tweens of the target inside
+  /// sequences (in the order they were added), which end alone while their sequences
+  /// play on. By id: top-level tweens and sequences only. Each returns how many ended.
   int Kill(const Object* target, bool complete = false);
   int KillId(int id, bool complete = false);
   int KillId(std::string_view id, bool complete = false);
   int Complete(const Object* target, bool withCallbacks = true);
   int CompleteId(int id, bool withCallbacks = true);
   int CompleteId(std::string_view id, bool withCallbacks = true);
+  /// True when a tween of the target is active, inside a sequence or not.
   bool IsTweening(const Object* target) const;
   /// Active top-level tweens and sequences (paused ones included).
   int Count() const;
@@ -54,6 +58,12 @@ class TweenManager {
   struct Slot;
   struct Entry;
   struct Build;
+  // A tween inside a sequence, for Kill/Complete by target.
+  struct Nested {
+    const Object* target;
+    uint32_t index;
+    uint32_t generation;  // the slot's while the tween lives (a newer one means it ended)
+  };
 
   // Pool and handles.
   static TweenManager* ManagerOf(const TweenHandle& h);
@@ -97,6 +107,10 @@ class TweenManager {
   int EndWhere(const std::function<bool(const Slot&)>& match, bool complete, bool withCallbacks);
   int EndByTarget(const Object* target, bool complete, bool withCallbacks);
   size_t ActivePlace(const Slot& s) const;
+  void AddNested(const Slot& child);
+  void RetargetNested(const Slot& child);
+  const Slot* LiveNested(const Nested& n) const;
+  void CompactNested();
 
   std::vector<std::unique_ptr<Slot[]>> blocks_;  // stable addresses: callbacks may add tweens
   uint32_t capacity_ = 0;
@@ -106,6 +120,8 @@ class TweenManager {
   std::vector<uint32_t> releases_;  // ended slots, recycled at the end of the step
   int aliveTop_ = 0;
   bool activeChanged_ = false;  // active_ holds ended or adopted slots
+  std::vector<Nested> nested_;  // tweens added to sequences, in the order they were added
+  bool nestedChanged_ = false;  // nested_ holds ended ones
   RandomSource* random_ = nullptr;
   std::unique_ptr<RandomSource> ownRandom_;
   uint32_t registrySlot_ = 0;

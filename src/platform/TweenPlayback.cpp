@@ -48,6 +48,10 @@ void TweenManager::Update(float dt, float unscaledDt) {
     active_.resize(w);
     activeTargets_.resize(w);
   }
+  if (nestedChanged_) {
+    nestedChanged_ = false;
+    CompactNested();
+  }
   FlushReleases();
   --updating_;
 }
@@ -86,8 +90,9 @@ bool TweenManager::FireHook(Slot& s, uint32_t generation, Hook hook) {
 }
 
 bool TweenManager::ChildrenAlive(const Slot& seq) const {
+  // A tween killed out of the sequence no longer ties it to its target.
   for (const Entry& e : seq.entries)
-    if (e.child != kNone && !LifetimeOk(At(e.child))) return false;
+    if (e.child != kNone && At(e.child).state == State::Alive && !LifetimeOk(At(e.child))) return false;
   return true;
 }
 

@@ -39,6 +39,7 @@ void TweenManager::SeqGoto(Slot& seq, float time, bool withCallbacks) {
       if (time < e.time) continue;
       if (e.child != kNone) {
         Slot& c = At(e.child);
+        if (c.state != State::Alive) continue;  // killed or completed out of the sequence
         const float ct = std::min(time - e.time, FullDuration(c));
         if (ct != c.childTime) ChildGoto(c, ct, withCallbacks);
       } else if (!e.fired) {
@@ -53,7 +54,7 @@ void TweenManager::SeqGoto(Slot& seq, float time, bool withCallbacks) {
       Entry& e = seq.entries[i];
       if (e.child != kNone) {
         Slot& c = At(e.child);
-        if (c.childTime < 0) continue;
+        if (c.childTime < 0 || c.state != State::Alive) continue;
         const float ct = Mathf::Clamp(time - e.time, 0.0f, FullDuration(c));
         if (ct != c.childTime) ChildGoto(c, ct, withCallbacks);
       } else if (e.fired && time < e.time) {
@@ -73,7 +74,7 @@ void TweenManager::SeqRewind(Slot& seq) {
       continue;
     }
     Slot& c = At(e.child);
-    if (c.childTime < 0) continue;
+    if (c.childTime < 0 || c.state != State::Alive) continue;  // a tween that left stays where it is
     if (c.started) {
       if (c.kind == Kind::Sequence) SeqRewind(c);
       else Render(c, 0, 0, false);
@@ -169,6 +170,7 @@ Sequence Sequence::Insert(float time, const TweenHandle& tween) const {
   m->activeChanged_ = true;
   c->parent = seq->index;
   c->childTime = -1;
+  m->AddNested(*c);
   time = std::max(0.0f, std::isfinite(time) ? time : 0.0f);
   TweenManager::Entry e;
   e.time = time;

@@ -10,7 +10,8 @@ namespace rs {
 /// sequence belong to it (they must be new: not yet started, not in another sequence);
 /// they may not loop forever, and their settings should be made before they are added
 /// (the timeline places them by their length then). Killing or completing the sequence
-/// acts on them. The timeline runs straight: a sequence's own ease is not used. A
+/// acts on them; Kill/Complete by a target also reach the target's tweens in it one by
+/// one (see Tween.h). The timeline runs straight: a sequence's own ease is not used. A
 /// sequence can be built until it starts (the step after it was made).
 class Sequence final : public TweenSetup<Sequence> {
  public:

@@ -123,7 +123,9 @@ class Tweens {
   /// An empty sequence to fill with Append, Join, Insert, ...
   static Sequence NewSequence();
 
-  // ---- Control (top-level tweens and sequences; returns how many were affected) ----
+  // ---- Control; returns how many tweens ended ----
+  // By target: the target's tweens and sequences, and its tweens inside sequences
+  // (which end alone, their sequences play on). By id: top-level tweens and sequences.
   static int Kill(const Object* target, bool complete = false);
   static int Kill(const Transform& t, bool complete = false);
   static int KillId(int id, bool complete = false);
@@ -132,7 +134,7 @@ class Tweens {
   static int Complete(const Transform& t, bool withCallbacks = true);
   static int CompleteId(int id, bool withCallbacks = true);
   static int CompleteId(std::string_view id, bool withCallbacks = true);
-  /// True when a tween of this target is active (paused ones included).
+  /// True when a tween of this target is active (paused ones and ones inside sequences included).
   static bool IsTweening(const Object* target);
   static bool IsTweening(const Transform& t);
   /// Active top-level tweens and sequences of the current world.

@@ -110,5 +110,93 @@ TEST_F(TweenTest, CompletingOrKillingASequenceActsOnItsTweens) {
   EXPECT_FLOAT_EQ(u.localPosition().x, 0.5f);
 }
 
+// Kill(A) and Complete(A) reach A's tweens inside a sequence: they end alone, and the
+// sequence plays on with its other tweens and callbacks, keeping its length.
+TEST_F(TweenTest, KillOrCompleteOfATargetReachesItsTweensInsideSequences) {
+  struct Built {
+    Transform* a;
+    Transform* b;
+    Sequence seq;
+  };
+  std::string events;
+  // A moves right then up; B moves alongside A's first move; a callback at the end.
+  auto build = [&](const char* name) {
+    Transform& a = Make(name);
+    Transform& b = Make("b");
+    Sequence seq = Tweens::NewSequence()
+                       .Append(Tweens::LocalMoveX(a, 4, 1).SetEase(Ease::Linear).OnComplete([&] { events += 'a'; }).OnKill([&] {
+                         events += 'k';
+                       }))
+                       .Join(Tweens::LocalMoveX(b, 4, 1).SetEase(Ease::Linear))
+                       .Append(Tweens::LocalMoveY(a, 2, 1).SetEase(Ease::Linear).OnComplete([&] { events += 'y'; }))
+                       .AppendCallback([&] { events += 'c'; })
+                       .OnComplete([&] { events += 'S'; });
+    return Built{&a, &b, seq};
+  };
+
+  // Kill: A stays where it is and is not moved again; B goes on; the sequence ends on time.
+  Built k = build("killed");
+  Run(0.5f);
+  EXPECT_TRUE(Tweens::IsTweening(*k.a));
+  EXPECT_EQ(Tweens::Kill(*k.a), 2);  // both of A's tweens
+  EXPECT_EQ(events, "k");
+  EXPECT_FALSE(Tweens::IsTweening(*k.a));
+  EXPECT_TRUE(k.seq.IsActive());
+  Run(1.0f);
+  EXPECT_EQ(k.a->localPosition(), Vector3(2, 0, 0));
+  EXPECT_FLOAT_EQ(k.b->localPosition().x, 4);
+  EXPECT_TRUE(k.seq.IsActive());
+  Run(0.5f);
+  EXPECT_FALSE(k.seq.IsActive());
+  EXPECT_EQ(events, "kcS");
+  EXPECT_EQ(k.a->localPosition(), Vector3(2, 0, 0));
+
+  // Complete: A jumps to where the sequence would leave it, each OnComplete once; B is untouched.
+  events.clear();
+  Built c = build("completed");
+  Run(0.5f);
+  EXPECT_EQ(Tweens::Complete(*c.a), 2);
+  EXPECT_EQ(c.a->localPosition(), Vector3(4, 2, 0));
+  EXPECT_FLOAT_EQ(c.b->localPosition().x, 2);
+  EXPECT_EQ(events, "aky") << "in timeline order, each tween's OnKill after its OnComplete";
+  Run(1.5f);
+  EXPECT_EQ(c.a->localPosition(), Vector3(4, 2, 0));
+  EXPECT_FLOAT_EQ(c.b->localPosition().x, 4);
+  EXPECT_EQ(events, "akycS");
+
+  // Complete after the sequence played A's first move to its end: no second OnComplete.
+  events.clear();
+  Built late = build("late");
+  Run(1.25f);
+  EXPECT_EQ(events, "a");
+  EXPECT_EQ(Tweens::Complete(*late.a), 2);
+  EXPECT_EQ(late.a->localPosition(), Vector3(4, 2, 0));
+  EXPECT_EQ(events, "aky");
+}
+
+TEST_F(TweenTest, ATweenKilledOutOfASequenceStaysOutOfItsLoopsAndItsLifetime) {
+  Transform& a = Make("a");
+  Transform& b = Make("b");
+  Sequence seq = Tweens::NewSequence()
+                     .Append(Tweens::LocalMoveX(a, 1, 0.5f).SetEase(Ease::Linear))
+                     .Join(Tweens::LocalMoveX(b, 1, 0.5f).SetEase(Ease::Linear))
+                     .SetLoops(3, LoopType::Restart);
+  Run(0.25f);
+  Tweens::Kill(a);
+  Run(0.5f);  // into the second loop: the rewind puts B back, not A
+  EXPECT_FLOAT_EQ(a.localPosition().x, 0.5f);
+  EXPECT_FLOAT_EQ(b.localPosition().x, 0.5f);
+  // A no longer belongs to the sequence: destroying it leaves the sequence running.
+  world.DestroyImmediate(&a.gameObject());
+  Run(0.125f);
+  EXPECT_TRUE(seq.IsActive());
+  EXPECT_FLOAT_EQ(b.localPosition().x, 0.75f);
+  // A sequence's own target still ends the whole sequence.
+  seq.SetTarget(&b.gameObject());
+  EXPECT_EQ(Tweens::Kill(b), 1) << "the sequence; B's tween inside ends with it";
+  EXPECT_FALSE(seq.IsActive());
+  EXPECT_EQ(tweens().Count(), 0);
+}
+
 }  // namespace
 }  // namespace rs
