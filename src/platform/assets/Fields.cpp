@@ -1,5 +1,9 @@
 #include "platform/assets/Fields.h"
 
+#include <limits>
+#include <string>
+#include <vector>
+
 namespace rs {
 
 namespace detail {
@@ -69,6 +73,140 @@ bool FieldCodec<Color>::Read(const Json& j, Color& out, FieldReader& r) {
   if (!detail::ReadFloats(j, v, 3, 4, n, r, expected)) return false;
   out = {v[0], v[1], v[2], v[3]};
   return true;
+}
+
+namespace {
+
+constexpr std::string_view kCurveExpected =
+    "a curve: an array of keys {\"time\": t, \"value\": v, \"inTangent\": a, \"outTangent\": b}";
+constexpr std::string_view kKeyExpected =
+    "a curve key {\"time\": t, \"value\": v} (the tangents \"inTangent\" and \"outTangent\" are optional)";
+
+// A finite number that fits a float.
+bool ReadKeyNumber(const Json& v, float& out, FieldReader& r) {
+  if (!v.is_number()) return r.Expected("a number", v);
+  out = static_cast<float>(v.get<double>());
+  if (!std::isfinite(out)) return r.Expected("a number within the range of a float", v);
+  return true;
+}
+
+// A number, or "Infinity" / "-Infinity" (a step).
+bool ReadTangent(const Json& v, float& out, FieldReader& r) {
+  if (v.is_string()) {
+    const auto& s = v.get_ref<const std::string&>();
+    if (s == "Infinity" || s == "-Infinity") {
+      out = s[0] == '-' ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+      return true;
+    }
+  } else if (v.is_number()) {
+    return ReadKeyNumber(v, out, r);
+  }
+  return r.Expected("a slope: a number, or \"Infinity\" or \"-Infinity\" for a step", v);
+}
+
+Json WriteTangent(float t) {
+  if (std::isinf(t)) return t < 0 ? "-Infinity" : "Infinity";
+  return JsonRecord::Float(t);
+}
+
+}  // namespace
+
+bool FieldCodec<AnimationCurve>::Read(const Json& j, AnimationCurve& out, FieldReader& r) {
+  if (!j.is_array()) return r.Expected(kCurveExpected, j);
+  std::vector<Keyframe> keys;
+  keys.reserve(j.size());
+  const Json* previousTime = nullptr;  // as the file writes it, for the message
+  for (size_t i = 0; i < j.size(); ++i) {
+    JsonPath::Scope at(r.path(), i);
+    const Json& k = j[i];
+    if (!k.is_object()) return r.Expected(kKeyExpected, k);
+    Keyframe key;
+    bool hasTime = false, hasValue = false;
+    for (auto it = k.begin(); it != k.end(); ++it) {
+      JsonPath::Scope member(r.path(), it.key());
+      const std::string& name = it.key();
+      if (name == "time") {
+        if (!ReadKeyNumber(it.value(), key.time, r)) return false;
+        // Keys go forward in time; a step is drawn with an infinite tangent, not two keys at one time.
+        if (!keys.empty() && !(key.time > keys.back().time))
+          return r.Expected("a time after " + previousTime->dump() +
+                                " (the keys of a curve go in increasing time)",
+                            it.value());
+        hasTime = true;
+        previousTime = &it.value();
+      } else if (name == "value") {
+        if (!ReadKeyNumber(it.value(), key.value, r)) return false;
+        hasValue = true;
+      } else if (name == "inTangent") {
+        if (!ReadTangent(it.value(), key.inTangent, r)) return false;
+      } else if (name == "outTangent") {
+        if (!ReadTangent(it.value(), key.outTangent, r)) return false;
+      } else {
+        return r.Fail("unknown member \"" + name + "\" of a curve key; its members are time, value, inTangent, outTangent");
+      }
+    }
+    if (!hasTime) return r.Fail("a curve key needs a \"time\"");
+    if (!hasValue) return r.Fail("a curve key needs a \"value\"");
+    keys.push_back(key);
+  }
+  out = AnimationCurve(std::move(keys));
+  return true;
+}
+
+void FieldCodec<AnimationCurve>::Write(const AnimationCurve& c, Json& out, FieldWriter&) {
+  out = Json::array();
+  for (const Keyframe& k : c.keys()) {
+    Json key = Json::object();
+    key["time"] = JsonRecord::Float(k.time);
+    key["value"] = JsonRecord::Float(k.value);
+    key["inTangent"] = WriteTangent(k.inTangent);
+    key["outTangent"] = WriteTangent(k.outTangent);
+    out.push_back(std::move(key));
+  }
+}
+
+bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, FieldReader& r) {
+  if (j.is_number_unsigned() && j.get<uint64_t>() <= 0xFFFFFFFFu) {
+    out = static_cast<uint32_t>(j.get<uint64_t>());
+    return true;
+  }
+  if (!j.is_array())
+    return r.Expected("a layer mask: a list of layer names or numbers ([\"Obstacle\", 12]), or its bits as a number "
+                      "0..4294967295",
+                      j);
+  uint32_t bits = 0;
+  for (size_t i = 0; i < j.size(); ++i) {
+    JsonPath::Scope at(r.path(), i);
+    const Json& v = j[i];
+    int layer = -1;
+    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
+      layer = static_cast<int>(v.get<int64_t>());
+    else if (v.is_string())
+      layer = Layers::NameToLayer(v.get_ref<const std::string&>());
+    if (layer < 0) {
+      std::string names;
+      for (int l = 0; l < Layers::kCount; ++l)
+        if (auto n = Layers::LayerToName(l); !n.empty()) names += (names.empty() ? "" : ", ") + n;
+      return r.Expected("a layer number 0..31 or a layer name (" + names + ")", v);
+    }
+    bits |= 1u << layer;
+  }
+  out = bits;
+  return true;
+}
+
+void FieldCodec<LayerMask>::Write(LayerMask m, Json& out, FieldWriter&) {
+  Json names = Json::array();
+  for (int l = 0; l < Layers::kCount; ++l) {
+    if (!m.Contains(l)) continue;
+    std::string name = Layers::LayerToName(l);
+    if (name.empty()) {
+      out = m.value;  // a layer without a name: the bits
+      return;
+    }
+    names.push_back(std::move(name));
+  }
+  out = std::move(names);
 }
 
 }  // namespace rs

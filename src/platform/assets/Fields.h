@@ -28,7 +28,9 @@
 // Quaternion (Euler degrees [x, y, z]), Color ([r, g, b(, a)] or "#RRGGBB[AA]"),
 // enums (with RS_ENUM_NAMES: the name or the number), std::vector<T> and
 // std::array<T, N> of field types, records (structs with DeclareFields),
-// Ref<GameObject>, Ref<T> of a component type or interface, TemplateRef.
+// Ref<GameObject>, Ref<T> of a component type or interface, TemplateRef,
+// AnimationCurve (an array of keys {"time", "value", "inTangent", "outTangent"}),
+// LayerMask (a list of layer names or numbers, or the bits as a number).
 //
 // A component type also lists the operations that files may bind to widget
 // events (SceneEvent.h), with f.Method("OpenPanel", &SettingsPanel::OpenPanel).
@@ -47,11 +49,13 @@
 #include "platform/assets/FieldCopier.h"
 #include "platform/assets/FieldReader.h"
 #include "platform/assets/FieldWriter.h"
+#include "platform/assets/Layers.h"
 #include "platform/assets/SceneMethod.h"
 #include "platform/assets/TemplateRef.h"
 #include "platform/core/Json.h"
 #include "platform/core/JsonRecord.h"
 #include "platform/core/Object.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -409,6 +413,26 @@ struct FieldCodec<Color> {
     out = detail::WriteFloats(f, 4);
   }
   static void Copy(Color s, Color& d, FieldCopier&) { d = s; }
+};
+
+/// A keyframed curve: an array of keys in increasing time, each
+/// {"time": t, "value": v, "inTangent": a, "outTangent": b}; the tangents default to 0
+/// (flat), and "Infinity" / "-Infinity" as a tangent draws a step. [] is an empty curve.
+template <>
+struct FieldCodec<AnimationCurve> {
+  static bool Read(const Json& j, AnimationCurve& out, FieldReader& r);
+  static void Write(const AnimationCurve& c, Json& out, FieldWriter&);
+  static void Copy(const AnimationCurve& s, AnimationCurve& d, FieldCopier&) { d = s; }
+};
+
+/// A set of layers: a list of layer names or numbers (["Obstacle", 12]), or the bits
+/// as a number. An unknown name is an error. Written as names when every layer in it
+/// has one, else as the number.
+template <>
+struct FieldCodec<LayerMask> {
+  static bool Read(const Json& j, LayerMask& out, FieldReader& r);
+  static void Write(LayerMask m, Json& out, FieldWriter&);
+  static void Copy(LayerMask s, LayerMask& d, FieldCopier&) { d = s; }
 };
 
 template <class E>

@@ -14,6 +14,20 @@
 
 namespace rs {
 
+/// A set of layers as physics queries take it: bit n stands for layer n. Converts to
+/// and from the plain bits, so it passes wherever a mask is asked for. A field of this
+/// type reads from a file as a list of layer names or numbers (["Obstacle", 12]) or as
+/// the bits themselves (a number); see docs/ASSETS.md.
+struct LayerMask {
+  uint32_t value = 0;
+
+  constexpr LayerMask() = default;
+  constexpr LayerMask(uint32_t bits) : value(bits) {}  // implicit: a mask is its bits
+  constexpr operator uint32_t() const { return value; }
+  /// True when the layer (0..31) is in the set.
+  constexpr bool Contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
+};
+
 class Layers {
  public:
   static constexpr int kCount = 32;

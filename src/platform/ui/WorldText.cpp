@@ -1,6 +1,7 @@
 #include "platform/ui/WorldText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/input/Input.h"
@@ -60,11 +61,18 @@ float WorldText::pixelScale() const {
   return canvas * byDistance;
 }
 
+Vector2 WorldText::objectScale() const {
+  const Vector3 s = transform().lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y)};
+}
+
 void WorldText::Draw(UiPainter& painter) {
   Vector3 sp;
   if (text_.empty() || !ScreenPosition(sp)) return;
   const float k = pixelScale();
   if (k <= 0) return;
+  const Vector2 scale = objectScale();
+  if (!(scale.x > 0 && scale.y > 0)) return;  // scaled to nothing (or not a number)
   Font& font = font_ ? *font_ : Font::Default();
   TextStyle style;
   style.fontSize = fontSize;
@@ -73,7 +81,7 @@ void WorldText::Draw(UiPainter& painter) {
   style.wrap = false;
   style.alignment = TextAlignment::MiddleCenter;
   layout_.Update(text_, style, font);
-  painter.SetTransform({sp.x, sp.y}, {k, 0}, {0, k});
+  painter.SetTransform({sp.x, sp.y}, {k * scale.x, 0}, {0, k * scale.y});
   painter.SetAlpha(1.0f);
   TextLook look;
   look.color = color;

@@ -5,6 +5,11 @@
 // reference screen; with scaleWithDistance it grows and shrinks as
 // referenceDistance / distance (within minScale..maxScale). An outline keeps it
 // readable over the scene. Hidden while behind the camera.
+//
+// It follows its object's world scale as a flat label facing the camera would: the
+// width with the object's x scale, the height with its y scale (signs ignored, so a
+// mirrored object keeps a readable text), so hit points and gate values shrink, punch
+// and vanish with their objects. A world scale of zero on x or y hides it.
 #include <string>
 #include <vector>
 
@@ -42,8 +47,11 @@ class WorldText : public Component {
   /// Screen pixels (x, y) and distance in front of the main camera (z); false
   /// when there is no camera or the point is behind it.
   bool ScreenPosition(Vector3& out) const;
-  /// Screen pixels per canvas unit where it is now (0 when hidden).
+  /// Screen pixels per canvas unit where it is now, before the object's scale (0 when
+  /// behind the camera).
   float pixelScale() const;
+  /// The object's world scale that the text follows: x across, y up (absolute values).
+  Vector2 objectScale() const;
 
   /// Draws it (the widget pass calls this).
   void Draw(UiPainter& painter);

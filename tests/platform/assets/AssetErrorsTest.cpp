@@ -98,6 +98,43 @@ const std::vector<BadFileCase>& Cases() {
       {"misspelt member of a record", Probe(R"({"route": [{"at": [0, 0, 1]}, {"wiat": 2}]})"), "prefabs/A",
        "$D/prefabs/A.json: /components/0/fields/route/1/wiat: unknown field \"wiat\" of Waypoint; its fields are "
        "at, wait, marker"},
+      {"curve not an array", Probe(R"({"curve": {"time": 0, "value": 1}})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve: expected a curve: an array of keys {\"time\": t, \"value\": v, "
+       "\"inTangent\": a, \"outTangent\": b}, got an object"},
+      {"curve key not an object", Probe(R"({"curve": [{"time": 0, "value": 0}, [1, 1]]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/1: expected a curve key {\"time\": t, \"value\": v} (the "
+       "tangents \"inTangent\" and \"outTangent\" are optional), got an array of 2"},
+      {"curve key without a value", Probe(R"({"curve": [{"time": 0, "value": 0}, {"time": 1, "outTangent": 0}]})"),
+       "prefabs/A", "$D/prefabs/A.json: /components/0/fields/curve/1: a curve key needs a \"value\""},
+      {"curve key without a time", Probe(R"({"curve": [{"value": 0}]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/0: a curve key needs a \"time\""},
+      {"curve keys out of order", Probe(R"({"curve": [{"time": 0, "value": 0}, {"time": 0.5, "value": 1}, {"time": 0.25, "value": 0}]})"),
+       "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/2/time: expected a time after 0.5 (the keys of a curve go in "
+       "increasing time), got the number 0.25"},
+      {"curve keys at one time", Probe(R"({"curve": [{"time": 1, "value": 0}, {"time": 1, "value": 1}]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/1/time: expected a time after 1 (the keys of a curve go in "
+       "increasing time), got the number 1"},
+      {"misspelt curve key member", Probe(R"({"curve": [{"time": 0, "value": 0, "tangent": 1}]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/0/tangent: unknown member \"tangent\" of a curve key; its "
+       "members are time, value, inTangent, outTangent"},
+      {"bad curve tangent", Probe(R"({"curve": [{"time": 0, "value": 0, "inTangent": "steep"}]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/0/inTangent: expected a slope: a number, or \"Infinity\" or "
+       "\"-Infinity\" for a step, got the string \"steep\""},
+      {"curve value for a number", Probe(R"({"curve": [{"time": 0, "value": "1"}]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/curve/0/value: expected a number, got the string \"1\""},
+      {"unknown layer name in a mask", Probe(R"({"mask": ["Water", "Obstacle"]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask/1: expected a layer number 0..31 or a layer name (Default, "
+       "TransparentFX, Ignore Raycast, Water, UI), got the string \"Obstacle\""},
+      {"layer number past 31 in a mask", Probe(R"({"mask": [32]})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask/0: expected a layer number 0..31 or a layer name (Default, "
+       "TransparentFX, Ignore Raycast, Water, UI), got the number 32"},
+      {"one name for a mask", Probe(R"({"mask": "Water"})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask: expected a layer mask: a list of layer names or numbers "
+       "([\"Obstacle\", 12]), or its bits as a number 0..4294967295, got the string \"Water\""},
+      {"negative mask", Probe(R"({"mask": -1})"), "prefabs/A",
+       "$D/prefabs/A.json: /components/0/fields/mask: expected a layer mask: a list of layer names or numbers "
+       "([\"Obstacle\", 12]), or its bits as a number 0..4294967295, got the number -1"},
       {"reference to a missing object", Probe(R"({"target": "A/Nope"})"), "prefabs/A",
        "$D/prefabs/A.json: /components/0/fields/target: reference \"A/Nope\": no object \"Nope\" under \"A\""},
       {"reference to a missing root", Probe(R"({"target": "B"})"), "prefabs/A",

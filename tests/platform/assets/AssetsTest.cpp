@@ -3,9 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/assets/AssetsTestSupport.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/world/World.h"
+#include "support/ScratchDir.h"
 #include "support/VectorExpect.h"
 
 namespace rs::test {
@@ -36,6 +39,15 @@ TEST_F(AssetsTest, SceneFieldsOfEveryKind) {
   EXPECT_THAT(p->switches, ElementsAre(true, false, true));
   EXPECT_THAT(p->pair, ElementsAre(0.5f, 1.5f));
   EXPECT_EQ(p->spawn.path(), "prefabs/Crate");
+  ASSERT_EQ(p->curve.length(), 3);
+  const Keyframe& rise = p->curve.keys()[0];
+  EXPECT_EQ(rise.outTangent, 2.0f);
+  EXPECT_EQ(rise.inTangent, 0.0f);  // tangents left out are flat
+  EXPECT_EQ(p->curve.keys()[1].value, 1.0f);
+  EXPECT_TRUE(std::isinf(p->curve.keys()[2].inTangent));
+  EXPECT_NEAR(p->curve.Evaluate(0.25f), 0.625f, 1e-6f);  // Hermite: 0.125 × 0.5 × 2 + 0.5 × 1
+  EXPECT_EQ(p->curve.Evaluate(0.75f), 1.0f);             // the infinite tangent holds the value: a step
+  EXPECT_EQ(p->mask, (1u << 4) | (1u << 0) | (1u << 5));  // Water, Default, UI
   EXPECT_EQ(p->runtimeOnly, 0);
 
   GameObject* level = Obj("Level");
@@ -54,6 +66,36 @@ TEST_F(AssetsTest, SceneFieldsOfEveryKind) {
   EXPECT_EQ(hud[0]->tint, Color::white());
   EXPECT_TRUE(hud[0]->enabled());
   EXPECT_FALSE(hud[1]->enabled());
+}
+
+// Mask fields take the game's layer names (from its physics configuration), layer
+// numbers, or the bits; written back as names while every layer has one.
+TEST_F(AssetsTest, MaskFieldsTakeLayerNamesOrBits) {
+  ScratchDir dir;
+  Write(dir.Path(), "config/physics.json", R"({"layers": {"8": "Player", "9": "Obstacle", "12": "Ground"}})");
+  Write(dir.Path(), "prefabs/Gun.json", R"({"components": [
+      {"type": "TestProbe", "fields": {"mask": ["Obstacle"]}},
+      {"type": "TestProbe", "fields": {"mask": ["Obstacle", "Ground", 3, "Obstacle"]}},
+      {"type": "TestProbe", "fields": {"mask": 4608}},
+      {"type": "TestProbe", "fields": {"mask": []}},
+      {"type": "TestProbe", "fields": {"mask": 4294967295}}]})");
+  UseAssets(dir.Path());
+  GameObject* gun = Assets::Instantiate(*Assets::LoadTemplate("prefabs/Gun"));
+  ASSERT_NE(gun, nullptr) << (errors.empty() ? "" : errors[0]);
+  auto probes = gun->GetComponents<TestProbe>();
+  ASSERT_EQ(probes.size(), 5u);
+  EXPECT_EQ(probes[0]->mask, 1u << 9);
+  EXPECT_EQ(probes[1]->mask, (1u << 9) | (1u << 12) | (1u << 3));  // a name twice counts once
+  EXPECT_EQ(probes[2]->mask, (1u << 9) | (1u << 12));
+  EXPECT_EQ(probes[3]->mask, 0u);
+  EXPECT_TRUE(probes[4]->mask.Contains(31));
+  EXPECT_EQ(probes[0]->mask, static_cast<uint32_t>(Layers::GetMask({"Obstacle"})));  // as a ray cast takes it
+
+  const Json written = Assets::ToJson(*gun);
+  EXPECT_EQ(written["components"][2]["fields"]["mask"], Json::parse(R"(["Obstacle", "Ground"])"));
+  EXPECT_EQ(written["components"][1]["fields"]["mask"], 4616) << "layer 3 has no name: the bits";
+  EXPECT_EQ(written["components"][3]["fields"]["mask"], Json::array());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(AssetsTest, ReferencesResolveInsideTheFile) {
@@ -249,6 +291,7 @@ TEST_F(AssetsTest, WrittenTreeLoadsBackTheSame) {
   ASSERT_NE(tower, nullptr);
   tower->GetComponent<TestProbe>()->numbers = {4, 5};
   tower->GetComponent<TestProbe>()->tint = Color(0.1f, 0.2f, 0.3f, 0.4f);
+  tower->GetComponent<TestProbe>()->curve = AnimationCurve({{0, 0, 0, 1.5f}, {0.1f, 2, INFINITY, -INFINITY}});
   int outside = -1, skipped = -1;
   Json written = Assets::ToJson(*tower, &outside, &skipped);
   EXPECT_EQ(outside, 0);
@@ -260,6 +303,12 @@ TEST_F(AssetsTest, WrittenTreeLoadsBackTheSame) {
   GameObject* copy = Assets::Instantiate(*again);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(Assets::ToJson(*copy), written);
+  const auto& keys = copy->GetComponent<TestProbe>()->curve.keys();
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_EQ(keys[0].outTangent, 1.5f);
+  EXPECT_EQ(keys[1].time, 0.1f);
+  EXPECT_EQ(keys[1].inTangent, INFINITY);
+  EXPECT_EQ(keys[1].outTangent, -INFINITY);
   EXPECT_EQ(copy->transform().Find("Flag")->gameObject().GetComponent<TestProbe>()->target.Get(),
             &copy->transform().Find("Lid")->gameObject());
 

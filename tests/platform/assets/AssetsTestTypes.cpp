@@ -32,7 +32,9 @@ void TestProbe::DeclareFields(FieldList<TestProbe>& f) {
       .Add("partner", &TestProbe::partner)
       .Add("targets", &TestProbe::targets)
       .Add("signal", &TestProbe::signal)
-      .Add("spawn", &TestProbe::spawn);
+      .Add("spawn", &TestProbe::spawn)
+      .Add("curve", &TestProbe::curve)
+      .Add("mask", &TestProbe::mask);
 }
 
 void TestProbe::Awake() {

@@ -8,6 +8,7 @@
 
 #include "platform/assets/Fields.h"
 #include "platform/assets/TemplateRef.h"
+#include "platform/math/AnimationCurve.h"
 #include "platform/scene/Component.h"
 
 namespace rs::test {
@@ -62,6 +63,8 @@ class TestProbe : public Component {
   std::vector<Ref<GameObject>> targets;
   Ref<ITestSignal> signal;
   TemplateRef spawn;
+  AnimationCurve curve;
+  LayerMask mask;
   int runtimeOnly = 0;  // not a field: cloning leaves it at its default
 };
 

@@ -246,6 +246,65 @@ TEST_F(Label, OutlinesAndInlineSprites) {
   EXPECT_EQ(Quads(), 1 + 2 * 9);  // eight outline copies under each glyph, none for sprites
 }
 
+// A world text's size follows its object's world scale (parent included), x across
+// and y up; a zero scale hides it. Sizes are measured against the same text unscaled.
+TEST(WorldTextTest, FollowsItsObjectsWorldScaleAndHidesAtZero) {
+  test::TestWorld tw;
+  ASSERT_TRUE(Font::Default().valid());
+  auto* cam = tw.Spawn<Camera>("Cam");
+  cam->transform().SetPosition({0, 0, -10});
+  auto* holder = tw.world().CreateObject("Target");
+  auto* number = tw.world().CreateObject("HitPoints", &holder->transform());
+  auto* label = number->AddComponent<WorldText>();
+  label->SetText("125");
+  UiDrawList list;
+  // Width and height of everything drawn (0 when nothing is).
+  auto drawnSize = [&]() -> Vector2 {
+    UiBuilder::Build(tw.world(), 1080, 1920, list);
+    if (list.vertices.empty()) return {0, 0};
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const UiVertex& v : list.vertices) {
+      lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+      hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return hi - lo;
+  };
+  const Vector2 plain = drawnSize();
+  ASSERT_GT(plain.x, 10.0f);
+  ASSERT_GT(plain.y, 10.0f);
+
+  struct Case {
+    const char* what;
+    Vector3 parent, own;
+    Vector2 factor;  // expected size ÷ plain size; 0: nothing drawn
+  };
+  const Case cases[] = {
+      {"parent punched up", {1.5f, 1.5f, 1.5f}, {1, 1, 1}, {1.5f, 1.5f}},
+      {"parent and own scale multiply", {2, 2, 2}, {0.25f, 0.25f, 0.25f}, {0.5f, 0.5f}},
+      {"x across, y up, z ignored", {2, 1, 7}, {1, 0.5f, 1}, {2, 0.5f}},
+      {"mirrored: the size only", {-1, 1, 1}, {1, 1, 1}, {1, 1}},
+      {"parent scaled to zero", {0, 0, 0}, {1, 1, 1}, {0, 0}},
+      {"own scale zero", {1, 1, 1}, {0, 0, 0}, {0, 0}},
+      {"flattened in y", {1, 1, 1}, {1, 0, 1}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    holder->transform().SetLocalScale(c.parent);
+    number->transform().SetLocalScale(c.own);
+    const Vector2 size = drawnSize();
+    // Glyphs are rasterised for the size they are drawn at: a few pixels of play.
+    EXPECT_NEAR(size.x, plain.x * c.factor.x, 0.06f * plain.x * c.factor.x + 2);
+    EXPECT_NEAR(size.y, plain.y * c.factor.y, 0.06f * plain.y * c.factor.y + 2);
+  }
+  // The distance scale is the same whatever the object's scale.
+  holder->transform().SetLocalScale({1, 1, 1});
+  number->transform().SetLocalScale({1, 1, 1});
+  const float k = label->pixelScale();
+  holder->transform().SetLocalScale({3, 3, 3});
+  EXPECT_FLOAT_EQ(label->pixelScale(), k);
+  EXPECT_EQ(label->objectScale(), Vector2(3, 3));
+}
+
 TEST(WorldTextTest, FollowsItsTargetOnScreenAndHidesBehindTheCamera) {
   test::TestWorld tw;
   ASSERT_TRUE(Font::Default().valid());
