@@ -4,6 +4,7 @@
 // are and merged. The GPU side is timed by `runshot --bench-frames`.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCount.h"
 #include "platform/Animator.h"
 #include "platform/Camera.h"
 #include "platform/CameraBrain.h"
@@ -14,6 +15,7 @@
 #include "platform/ParticleSystem.h"
 #include "platform/Prefs.h"
 #include "platform/RenderQueue.h"
+#include "platform/SpriteRenderer.h"
 #include "platform/StickmanRig.h"
 #include "platform/Transform.h"
 #include "platform/VirtualCamera.h"
@@ -125,10 +127,13 @@ void BM_TrackFrameMerged(benchmark::State& state) {
   TrackScene scene;
   if (state.range(0) != 0) rs::MeshMerger::MergeChildren(*scene.track);
   rs::RenderQueue queue;
+  queue.Build(scene.world, *scene.camera, true, 1024);  // the queue's vectors take their size
+  const long before = bench::AllocationCount();
   for (auto _ : state) {
     queue.Build(scene.world, *scene.camera, true, 1024);
     benchmark::DoNotOptimize(queue.visibleCount());
   }
+  state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(state.iterations());
   const rs::DrawCalls draws = queue.drawCalls();
   state.counters["pieces"] = double(scene.pieces);
   state.counters["objects"] = double(queue.visibleCount());
@@ -137,6 +142,30 @@ void BM_TrackFrameMerged(benchmark::State& state) {
   state.counters["shadowDraws"] = double(draws.shadow);
 }
 BENCHMARK(BM_TrackFrameMerged)->ArgName("merged")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// 500 world sprites over that track (coins in rows, every tenth one turned flat
+// as a road decal), laid out with the track merged.
+void BM_WorldSprites(benchmark::State& state) {
+  TrackScene scene;
+  rs::MeshMerger::MergeChildren(*scene.track);
+  for (int i = 0; i < 500; ++i) {
+    rs::GameObject* go = scene.world.CreateObject("Coin");
+    go->transform().SetPosition({float(i % 5) - 2.0f, 1.0f, 2.0f + float(i / 5) * 2.5f});
+    if (i % 10 == 0) go->transform().SetRotation(rs::Quaternion::Euler(90, 0, 90));
+    go->AddComponent<rs::SpriteRenderer>()->SetSprite(i % 10 ? "Money" : "Arrow");
+  }
+  rs::RenderQueue queue;
+  queue.Build(scene.world, *scene.camera, true, 1024);
+  const long before = bench::AllocationCount();
+  for (auto _ : state) {
+    queue.Build(scene.world, *scene.camera, true, 1024);
+    benchmark::DoNotOptimize(queue.spriteCount());
+  }
+  state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(state.iterations());
+  state.counters["sprites"] = double(queue.spriteCount());
+  state.counters["draws"] = double(queue.drawCalls().total());
+}
+BENCHMARK(BM_WorldSprites)->Unit(benchmark::kMicrosecond);
 
 // Merging that track (done once, when the level loads), and undoing it.
 void BM_MergeTrack(benchmark::State& state) {
