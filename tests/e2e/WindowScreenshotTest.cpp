@@ -85,6 +85,31 @@ TEST(WindowProgram, ScreenshotOfTheDemoSceneIsAFullPicture) {
   EXPECT_GT(top[2], top[0]) << "sky at the top";
 }
 
+TEST(WindowProgram, TheTrackPreviewDrawsItsMergedTrackAndItsSprites) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
+  rs::test::ScratchDir dir;
+  std::string png = dir.In("track.png");
+  const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+  ProgramRun r =
+      Shell(env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
+            dir.Path() + " --screenshot " + png + " --frames 10 --scene TrackPreview --size 360x640");
+  ASSERT_EQ(r.status, 0) << r.out;
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string why;
+  ASSERT_TRUE(ReadPng(png, w, h, pixels, why)) << why;
+  ASSERT_EQ(w, 360);
+  // The coins: unlit gold that no lit surface of the scene comes near.
+  int gold = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    gold += pixels[i] > 200 && pixels[i + 1] > 110 && pixels[i + 1] < 190 && pixels[i + 2] < 40;
+  EXPECT_GT(gold, 300) << "the coin sprites are drawn";
+  // Near the bottom the merged road fills the picture: grey, not sky blue.
+  const uint8_t* road = &pixels[(size_t(600) * size_t(w) + size_t(w) / 2) * 4];
+  EXPECT_GT(road[0], 120);
+  EXPECT_LT(std::abs(int(road[0]) - int(road[2])), 30) << "grey road, not sky";
+}
+
 TEST(WindowProgram, WithoutADisplayItSaysSoAndExits3) {
   rs::test::ScratchDir dir;
   ProgramRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RUNSHOT_WINDOW_EXE) +

@@ -37,6 +37,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <span>
@@ -118,6 +119,16 @@ class FieldList {
     for (const auto& e : FieldsOf<B>().entries_) AddEntry(std::make_shared<const FromBase<B>>(e));
     // B's operations cast the component to B, which a T is.
     for (const auto& m : FieldsOf<B>().methods_) AddMethod(m);
+    for (const auto& hook : FieldsOf<B>().afterRead_)
+      afterRead_.push_back([hook](T& target, const Json& j) { hook(static_cast<B&>(target), j); });
+    return *this;
+  }
+
+  /// Runs `hook` each time Read has read one JSON object of field values into a
+  /// target (a file's "fields", an override's), for a field whose effect depends
+  /// on which other fields the object gives. Subclasses inherit it.
+  FieldList& AfterRead(void (*hook)(T& target, const Json& fields)) {
+    afterRead_.push_back(hook);
     return *this;
   }
 
@@ -148,6 +159,7 @@ class FieldList {
       if (!e) return r.Fail(UnknownField(it.key()));
       if (!e->Read(it.value(), target, r)) return false;
     }
+    for (const auto& hook : afterRead_) hook(target, j);
     return true;
   }
   /// Like Read without a target: reports what Read would reject.
@@ -253,6 +265,7 @@ class FieldList {
 
   std::vector<std::shared_ptr<const Entry>> entries_;
   std::vector<std::shared_ptr<const SceneMethod>> methods_;
+  std::vector<std::function<void(T&, const Json&)>> afterRead_;
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #pragma once
 // Triangle meshes as the renderer draws them: positions, normals and, for
-// skinned meshes, the bone that moves each vertex. Faces wind clockwise when seen
+// skinned meshes, the bone that moves each vertex; merged meshes also carry a
+// colour per vertex (their pieces' colours), which the renderer's colour tints. Faces wind clockwise when seen
 // from outside (the cross product of the first two edges points outwards).
 // The primitives are built once and shared.
 #include <cstdint>
@@ -16,6 +17,7 @@ class Mesh {
   std::vector<Vector3> positions;
   std::vector<Vector3> normals;     ///< unit length, one per position
   std::vector<uint8_t> bones;       ///< bone index per vertex (empty: not skinned)
+  std::vector<uint32_t> colors;     ///< RGBA8 per vertex, r in the lowest byte (empty: white)
   std::vector<uint32_t> indices;    ///< three per triangle
 
   size_t vertexCount() const { return positions.size(); }

@@ -5,9 +5,12 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/MergedMeshRenderer.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/SpriteAtlas.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/Transform.h"
@@ -112,15 +115,50 @@ void RenderQueue::Clear() {
   transparent.clear();
   particlesAlpha.clear();
   particlesAdditive.clear();
+  for (auto& run : customMeshes) run.clear();
+  transparentCustom.clear();
+  spriteVertices.clear();
+  spriteTexture = nullptr;
   systems_.clear();
   figures_.clear();
+  sprites_.clear();
 }
 
 size_t RenderQueue::visibleCount() const {
   size_t n = transparent.size();
   for (const auto& m : meshes) n += m.Count(kCastVisible) + m.Count(kVisibleOnly);
   for (const auto& lod : stickmen) n += lod[kCastVisible].Count() + lod[kVisibleOnly].Count();
+  n += customMeshes[kCastVisible].size() + customMeshes[kVisibleOnly].size();
   return n;
+}
+
+DrawCalls RenderQueue::drawCalls() const {
+  DrawCalls d;
+  auto batches = [](size_t count, size_t most) { return (count + most - 1) / most; };
+  for (const auto& m : meshes) {
+    d.shadow += m.Count(kCastOnly) + m.Count(kCastVisible) > 0;
+    d.main += m.Count(kCastVisible) + m.Count(kVisibleOnly) > 0;
+  }
+  for (const auto& lod : stickmen) {
+    d.shadow += batches(lod[kCastOnly].Count() + lod[kCastVisible].Count(), kMaxFiguresPerDraw);
+    d.main += batches(lod[kCastVisible].Count() + lod[kVisibleOnly].Count(), kMaxFiguresPerDraw);
+  }
+  d.shadow += customMeshes[kCastOnly].size() + customMeshes[kCastVisible].size();
+  d.main += customMeshes[kCastVisible].size() + customMeshes[kVisibleOnly].size();
+  if (!view.shadows) d.shadow = 0;
+  d.main += 1;  // the sky
+  for (size_t i = 0; i < transparent.size();) {
+    size_t run = 1;
+    if (transparent[i].kind == TransparentKind::Sprite)
+      while (i + run < transparent.size() && run < kMaxSpritesPerDraw &&
+             transparent[i + run].kind == TransparentKind::Sprite)
+        ++run;
+    ++d.main;
+    i += run;
+  }
+  d.main += !particlesAlpha.empty();
+  d.main += !particlesAdditive.empty();
+  return d;
 }
 
 void RenderQueue::ExtractFrustum(const Matrix4x4& vp) {
@@ -198,7 +236,7 @@ void RenderQueue::AddMesh(MeshRenderer& r) {
     if (!visible || r.color.a <= 0.0f) return;
     transparentInstances.emplace_back();
     WriteInstance(m, r.color, transparentInstances.back());
-    transparent.push_back({r.mesh, false, 0, uint32_t(transparentInstances.size() - 1),
+    transparent.push_back({r.mesh, TransparentKind::Primitive, 0, uint32_t(transparentInstances.size() - 1),
                            (center - view.cameraPosition).SqrMagnitude()});
     return;
   }
@@ -208,6 +246,67 @@ void RenderQueue::AddMesh(MeshRenderer& r) {
   auto& list = meshes[size_t(r.mesh)].runs[size_t(run)];
   list.emplace_back();
   WriteInstance(m, r.color, list.back());
+}
+
+void RenderQueue::AddMerged(MergedMeshRenderer& r) {
+  const std::shared_ptr<const Mesh>& mesh = r.sharedMesh();
+  if (!mesh || mesh->indices.empty()) return;
+  const Matrix4x4& m = r.transform().localToWorldMatrix();
+  Vector3 center = m.MultiplyPoint3x4(r.boundsCenter());
+  float radius = r.boundsRadius() * MaxScale(m);
+  bool visible = InView(center, radius);
+  if (r.color.a < 0.999f) {
+    if (!visible || r.color.a <= 0.0f) return;
+    transparentCustom.push_back({mesh, {}});
+    WriteInstance(m, r.color, transparentCustom.back().instance);
+    transparent.push_back({r.mesh, TransparentKind::Custom, 0, uint32_t(transparentCustom.size() - 1),
+                           (center - view.cameraPosition).SqrMagnitude()});
+    return;
+  }
+  bool caster = r.castShadows && InShadowVolume(center, radius);
+  if (!visible && !caster) return;
+  int run = caster ? (visible ? kCastVisible : kCastOnly) : kVisibleOnly;
+  auto& list = customMeshes[size_t(run)];
+  list.push_back({mesh, {}});
+  WriteInstance(m, r.color, list.back().instance);
+}
+
+void RenderQueue::AddSprite(SpriteRenderer& s) {
+  if (s.color.a <= 0.0f) return;
+  const Sprite* sprite = s.activeSprite();
+  if (!sprite) return;
+  const Matrix4x4& m = s.transform().localToWorldMatrix();
+  Vector3 center = m.MultiplyPoint3x4(Vector3::zero());
+  float radius = 0.5f * std::sqrt(s.size.x * s.size.x + s.size.y * s.size.y) * MaxScale(m);
+  if (!InView(center, radius)) return;
+  transparent.push_back({PrimitiveMesh::Quad, TransparentKind::Sprite, 0, uint32_t(sprites_.size()),
+                         (center - view.cameraPosition).SqrMagnitude()});
+  sprites_.push_back({&s, sprite});
+}
+
+// Writes the queued sprites' corners in drawing order, so that neighbours in the
+// back-to-front order are neighbours in the vertex buffer too.
+void RenderQueue::LayOutSprites() {
+  if (sprites_.empty()) return;
+  spriteTexture = &SpriteAtlas::Default().texture();
+  uint32_t drawn = 0;
+  for (TransparentItem& item : transparent) {
+    if (item.kind != TransparentKind::Sprite) continue;
+    const QueuedSprite& q = sprites_[item.index];
+    const SpriteRenderer& s = *q.renderer;
+    const Matrix4x4& m = s.transform().localToWorldMatrix();
+    const float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
+    const uint32_t color = Pack(s.color);
+    // Bottom-left, bottom-right, top-right, top-left, seen from -z.
+    const Vector3 corners[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
+    const Vector2 uv[4] = {q.sprite->uvMin, {q.sprite->uvMax.x, q.sprite->uvMin.y}, q.sprite->uvMax,
+                           {q.sprite->uvMin.x, q.sprite->uvMax.y}};
+    for (int c = 0; c < 4; ++c) {
+      Vector3 p = m.MultiplyPoint3x4(corners[c]);
+      spriteVertices.push_back({{p.x, p.y, p.z}, {uv[c].x, uv[c].y}, color});
+    }
+    item.index = drawn++;
+  }
 }
 
 void RenderQueue::AddStickman(MeshRenderer& r, const StickmanRig::Bones& bones) {
@@ -228,7 +327,7 @@ void RenderQueue::AddStickman(MeshRenderer& r, const StickmanRig::Bones& bones) 
   uint32_t color = Pack(r.color);
   if (translucent) {
     FigureRun& out = transparentFigures[size_t(lod)];
-    transparent.push_back({PrimitiveMesh::Stickman, true, lod, uint32_t(out.Count()), dist2});
+    transparent.push_back({PrimitiveMesh::Stickman, TransparentKind::Figure, lod, uint32_t(out.Count()), dist2});
     Skin(StickmanRig::SkinMesh(lod), rows, color, out);
     return;
   }
@@ -295,6 +394,10 @@ void RenderQueue::Build(SceneGraph& world, const Camera& camera, bool shadows, i
 
   for (MeshRenderer* r : MeshRenderer::Enabled()) {
     if (&r->gameObject().world() != &world) continue;
+    if (MergedMeshRenderer* merged = r->merged()) {
+      AddMerged(*merged);
+      continue;
+    }
     if (SkinnedMeshRenderer* skin = r->skinned())
       if (const StickmanRig::Bones* bones = skin->bones()) {
         figures_.push_back({((*bones)[0]->position() - view.cameraPosition).SqrMagnitude(), r, bones});
@@ -305,8 +408,11 @@ void RenderQueue::Build(SceneGraph& world, const Camera& camera, bool shadows, i
   // Near figures first: in a crowd the depth test then skips the hidden ones' pixels.
   std::sort(figures_.begin(), figures_.end(), [](const Figure& a, const Figure& b) { return a.distance < b.distance; });
   for (const Figure& f : figures_) AddStickman(*f.renderer, *f.bones);
+  for (SpriteRenderer* s : SpriteRenderer::Enabled())
+    if (&s->gameObject().world() == &world) AddSprite(*s);
   std::sort(transparent.begin(), transparent.end(),
             [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+  LayOutSprites();
   AddParticles(world);
 }
 

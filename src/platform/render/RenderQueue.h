@@ -10,6 +10,11 @@
 // casters in view, then in-view objects that cast no shadow. The shadow pass
 // draws the first two runs, the main pass the last two.
 //
+// Merged meshes (MergedMeshRenderer) come in the same three runs, one item per
+// merged renderer, each drawn from its own buffers. World sprites
+// (SpriteRenderer) are transparent: their corners are laid out in world space in
+// drawing order, so that sprites next to each other in that order share a draw.
+//
 // Stickmen are skinned here, on the CPU: their vertices come out in world space,
 // so the GPU only projects them (software rasterisers run vertex shaders on one
 // thread, and bone lookups there cost more than this loop). Near figures are
@@ -17,6 +22,7 @@
 // that casts is also skinned once more, coarsely, into the far mesh's first run.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -27,7 +33,12 @@
 namespace rs {
 
 class Camera;
+class MergedMeshRenderer;
+class Mesh;
+class SpriteRenderer;
+class Texture;
 class SceneGraph;
+struct Sprite;
 
 /// One drawn object, laid out as the shader reads it.
 struct MeshInstance {
@@ -69,13 +80,42 @@ struct FigureRun {
   size_t Count() const { return figures; }
 };
 
-/// A transparent object, drawn alone in back-to-front order.
+/// A merged mesh to draw: the mesh (kept alive while queued) and its instance.
+struct CustomMeshItem {
+  std::shared_ptr<const Mesh> mesh;
+  MeshInstance instance;
+};
+
+/// A corner of a world sprite, laid out as the shader reads it.
+struct SpriteVertex {
+  float position[3];  ///< world space
+  float uv[2];
+  uint32_t color;     ///< RGBA8, r in the lowest byte
+};
+
+enum class TransparentKind : uint8_t {
+  Primitive,  ///< transparentInstances[index] of `mesh`
+  Figure,     ///< figure `index` of transparentFigures[lod]
+  Custom,     ///< transparentCustom[index]
+  Sprite,     ///< sprite `index`: spriteVertices[4 * index] to [4 * index + 3]
+};
+
+/// A transparent object, drawn in back-to-front order (sprites next to each
+/// other in that order share a draw).
 struct TransparentItem {
   PrimitiveMesh mesh;
-  bool skinned;          ///< a stickman from transparentFigures[lod]
+  TransparentKind kind;
   int lod;
-  uint32_t index;        ///< into transparentInstances, or the figure in transparentFigures[lod]
+  uint32_t index;
   float distance;
+};
+
+/// Draw calls of a frame's 3-D passes, as the GL backend makes them for a queue
+/// (the widgets are drawn apart).
+struct DrawCalls {
+  size_t shadow = 0;  ///< the shadow depth pass
+  size_t main = 0;    ///< the scene: opaque, sky, transparent, particles
+  size_t total() const { return shadow + main; }
 };
 
 struct RenderViewData {
@@ -100,6 +140,10 @@ class RenderQueue {
  public:
   static constexpr int kMeshKinds = 7;
   static constexpr int kStickmanLods = StickmanRig::kLodCount;
+  /// Most stickmen of one level of detail in one draw (a longer run takes more).
+  static constexpr size_t kMaxFiguresPerDraw = 1024;
+  /// Most sprites in one draw (a longer run of sprites takes more).
+  static constexpr size_t kMaxSpritesPerDraw = 1024;
   /// Stickmen further than these from the camera (in units of their own size)
   /// use the middle and the far mesh. Shadows always use the far mesh.
   float lodMiddleDistance = 11.0f;
@@ -119,9 +163,19 @@ class RenderQueue {
   std::vector<TransparentItem> transparent;
   std::vector<ParticleInstance> particlesAlpha;
   std::vector<ParticleInstance> particlesAdditive;
+  std::array<std::vector<CustomMeshItem>, kRunCount> customMeshes;
+  std::vector<CustomMeshItem> transparentCustom;
+  std::vector<SpriteVertex> spriteVertices;
+  /// The texture every sprite samples (the sprite atlas's); null without sprites.
+  const Texture* spriteTexture = nullptr;
 
-  /// Objects drawn in the main pass this frame (instances and stickmen).
+  /// Objects drawn in the main pass this frame (instances, merged meshes,
+  /// stickmen, transparent objects and sprites).
   size_t visibleCount() const;
+  /// Sprites drawn this frame.
+  size_t spriteCount() const { return spriteVertices.size() / 4; }
+  /// The draw calls the GL backend makes for this frame's 3-D passes.
+  DrawCalls drawCalls() const;
 
  private:
   struct Plane { Vector3 n; float d; };
@@ -131,6 +185,9 @@ class RenderQueue {
   bool InShadowVolume(Vector3 center, float radius) const;
   void SetupShadows(const Camera& camera, int mapSize);
   void AddMesh(MeshRenderer& r);
+  void AddMerged(MergedMeshRenderer& r);
+  void AddSprite(SpriteRenderer& s);
+  void LayOutSprites();
   void AddStickman(MeshRenderer& r, const StickmanRig::Bones& bones);
   void AddParticles(SceneGraph& world);
   int LodFor(float distanceSquared, float scale) const;
@@ -146,6 +203,11 @@ class RenderQueue {
     const StickmanRig::Bones* bones;
   };
   std::vector<Figure> figures_;
+  struct QueuedSprite {
+    const SpriteRenderer* renderer;
+    const Sprite* sprite;
+  };
+  std::vector<QueuedSprite> sprites_;
 };
 
 }  // namespace rs

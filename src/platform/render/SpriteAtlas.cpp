@@ -421,4 +421,16 @@ const Sprite* SpriteAtlas::Inline(int index) const {
 
 std::span<const char* const> SpriteAtlas::InlineNames() { return kInline; }
 
+bool SpriteAtlas::Has(std::string_view name) {
+  for (const Recipe& r : kRecipes)
+    if (name == r.name) return true;
+  return false;
+}
+
+std::vector<std::string_view> SpriteAtlas::Names() {
+  std::vector<std::string_view> names;
+  for (const Recipe& r : kRecipes) names.emplace_back(r.name);
+  return names;
+}
+
 }  // namespace rs

@@ -47,6 +47,10 @@ class SpriteAtlas {
   const Sprite* Inline(int index) const;
   /// Names of the inline sprites, in index order.
   static std::span<const char* const> InlineNames();
+  /// True when the atlas has a sprite of that exact name (known without drawing it).
+  static bool Has(std::string_view name);
+  /// Names of every sprite, in the order drawn (known without drawing the atlas).
+  static std::vector<std::string_view> Names();
   /// Every sprite, in the order drawn.
   const std::vector<Sprite>& sprites() const { return sprites_; }
   const Texture& texture() const { return *texture_; }

@@ -19,12 +19,20 @@ namespace rs {
 
 namespace {
 
-constexpr size_t kMaxFiguresPerDraw = 1024;
+constexpr size_t kMaxFiguresPerDraw = RenderQueue::kMaxFiguresPerDraw;
 constexpr int kSkyRows = 24;
+constexpr uint64_t kForgetMeshAfterFrames = 600;  // a merged mesh not drawn for ~10 s leaves the GPU
+constexpr GLuint kVertexColorAttribute = 10;
 
 struct MeshVertex {
   float position[3];
   float normal[3];
+};
+
+struct ColoredMeshVertex {
+  float position[3];
+  float normal[3];
+  uint32_t color;
 };
 
 void* Offset(size_t bytes) { return reinterpret_cast<void*>(bytes); }
@@ -49,14 +57,15 @@ GlRenderer::~GlRenderer() {
     if (m.ibo) gl::DeleteBuffers(1, &m.ibo);
   };
   for (auto& m : meshes_) drop(m);
+  for (auto& [key, m] : customMeshes_) drop(m.gpu);
   for (auto& f : figureIndices_) {
     if (f.vao) gl::DeleteVertexArrays(1, &f.vao);
     if (f.ibo) gl::DeleteBuffers(1, &f.ibo);
   }
-  GLuint buffers[] = {quadVbo_, skyVbo_, particleVbo_, instanceVbo_, figureVbo_};
-  gl::DeleteBuffers(5, buffers);
-  GLuint arrays[] = {skyVao_, particleVao_};
-  gl::DeleteVertexArrays(2, arrays);
+  GLuint buffers[] = {quadVbo_, skyVbo_, particleVbo_, instanceVbo_, figureVbo_, spriteVbo_, spriteIbo_};
+  gl::DeleteBuffers(7, buffers);
+  GLuint arrays[] = {skyVao_, particleVao_, spriteVao_};
+  gl::DeleteVertexArrays(3, arrays);
   if (shadowMap_) gl::DeleteTextures(1, &shadowMap_);
   if (shadowFbo_) gl::DeleteFramebuffers(1, &shadowFbo_);
 }
@@ -83,21 +92,39 @@ bool GlRenderer::BuildMeshProgram(MeshProgram& p, const char* defines, std::stri
 }
 
 void GlRenderer::Upload(const Mesh& mesh, GpuMesh& out) {
-  std::vector<MeshVertex> vertices(mesh.vertexCount());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
-    vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}};
-  }
   gl::GenVertexArrays(1, &out.vao);
   gl::GenBuffers(1, &out.vbo);
   gl::GenBuffers(1, &out.ibo);
   gl::BindVertexArray(out.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, out.vbo);
-  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+  const bool colored = mesh.colors.size() == mesh.vertexCount();
+  GLsizei stride = 0;
+  if (colored) {
+    std::vector<ColoredMeshVertex> vertices(mesh.vertexCount());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
+      vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, mesh.colors[i]};
+    }
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ColoredMeshVertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+    stride = GLsizei(sizeof(ColoredMeshVertex));
+    gl::EnableVertexAttribArray(kVertexColorAttribute);
+    gl::VertexAttribPointer(kVertexColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            Offset(offsetof(ColoredMeshVertex, color)));
+  } else {
+    std::vector<MeshVertex> vertices(mesh.vertexCount());
+    for (size_t i = 0; i < vertices.size(); ++i) {
+      const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
+      vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}};
+    }
+    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                   GL_STATIC_DRAW);
+    stride = GLsizei(sizeof(MeshVertex));
+  }
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
                  GL_STATIC_DRAW);
-  const auto stride = GLsizei(sizeof(MeshVertex));
+  // Both vertex layouts start with the position and the normal.
   gl::EnableVertexAttribArray(0);
   gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
   gl::EnableVertexAttribArray(1);
@@ -137,7 +164,15 @@ bool GlRenderer::Init(std::string& error) {
   partFogColor_ = particles_.Uniform("uFogColor");
   partFog_ = particles_.Uniform("uFog");
   partAdditive_ = particles_.Uniform("uAdditive");
+  if (!sprites_.Build(GlShaders::kSpriteVertex, GlShaders::kSpriteFragment, "", error)) return false;
+  spriteViewProjection_ = sprites_.Uniform("uViewProjection");
+  spriteTexture_ = sprites_.Uniform("uTexture");
+  spriteCamera_ = sprites_.Uniform("uCameraPosition");
+  spriteFogColor_ = sprites_.Uniform("uFogColor");
+  spriteFog_ = sprites_.Uniform("uFog");
   if (!uiPass_.Init(error)) return false;
+  // Meshes without colours per vertex read this constant for them.
+  gl::VertexAttrib4f(kVertexColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
 
   for (int i = 0; i < RenderQueue::kMeshKinds; ++i) Upload(Mesh::Primitive(PrimitiveMesh(i)), meshes_[size_t(i)]);
   gl::GenBuffers(1, &instanceVbo_);
@@ -180,6 +215,20 @@ bool GlRenderer::Init(std::string& error) {
     gl::EnableVertexAttribArray(a);
     gl::VertexAttribDivisor(a, 1);
   }
+  gl::BindVertexArray(0);
+
+  // World sprites: corners streamed each frame; the quads' indices made once.
+  std::vector<uint32_t> quads;
+  quads.reserve(RenderQueue::kMaxSpritesPerDraw * 6);
+  for (uint32_t q = 0; q < RenderQueue::kMaxSpritesPerDraw; ++q)
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) quads.push_back(4 * q + i);
+  gl::GenVertexArrays(1, &spriteVao_);
+  gl::GenBuffers(1, &spriteVbo_);
+  gl::GenBuffers(1, &spriteIbo_);
+  gl::BindVertexArray(spriteVao_);
+  gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, spriteIbo_);
+  gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(uint32_t)), quads.data(), GL_STATIC_DRAW);
+  for (GLuint a = 0; a <= 2; ++a) gl::EnableVertexAttribArray(a);
   gl::BindVertexArray(0);
 
   if (gl::GetError() != GL_NO_ERROR) {
@@ -271,10 +320,12 @@ void GlRenderer::EnsureShadowMap(int size) {
 
 void GlRenderer::UploadFrame() {
   const RenderQueue& q = queue_;
-  // Mesh instances: every run of every mesh, then the transparent ones.
-  size_t total = q.transparentInstances.size();
+  // Mesh instances: every run of every mesh, the transparent ones, then the
+  // merged meshes' (one each, by run, then the transparent ones).
+  size_t total = q.transparentInstances.size() + q.transparentCustom.size();
   for (const auto& m : q.meshes)
     for (const auto& r : m.runs) total += r.size();
+  for (const auto& r : q.customMeshes) total += r.size();
   Reserve(GL_ARRAY_BUFFER, instanceVbo_, instanceBytes_, std::max<size_t>(total, 1) * sizeof(MeshInstance));
   size_t at = 0;
   auto put = [&](const std::vector<MeshInstance>& v) {
@@ -290,6 +341,25 @@ void GlRenderer::UploadFrame() {
     }
   transparentInstanceStart_ = at;
   put(q.transparentInstances);
+  auto putItems = [&](const std::vector<CustomMeshItem>& items) {
+    for (const CustomMeshItem& item : items) {
+      gl::BufferSubData(GL_ARRAY_BUFFER, GLintptr(at * sizeof(MeshInstance)), sizeof(MeshInstance), &item.instance);
+      ++at;
+    }
+  };
+  for (int r = 0; r < kRunCount; ++r) {
+    customInstanceStart_[size_t(r)] = at;
+    putItems(q.customMeshes[size_t(r)]);
+  }
+  transparentCustomStart_ = at;
+  putItems(q.transparentCustom);
+
+  // World sprites' corners.
+  if (!q.spriteVertices.empty()) {
+    Reserve(GL_ARRAY_BUFFER, spriteVbo_, spriteBytes_, q.spriteVertices.size() * sizeof(SpriteVertex));
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(q.spriteVertices.size() * sizeof(SpriteVertex)),
+                      q.spriteVertices.data());
+  }
 
   // Stickmen: every run's skinned vertices, then the transparent figures.
   size_t vertices = 0;
@@ -409,9 +479,9 @@ void GlRenderer::DrawInstanced(const GpuMesh& mesh, size_t count) {
 
 void GlRenderer::DrawMeshes(bool shadowPass) {
   SetMeshUniforms(shadowPass ? rigidDepth_ : rigid_, shadowPass);
+  const int first = shadowPass ? kCastOnly : kCastVisible;
   for (int k = 0; k < RenderQueue::kMeshKinds; ++k) {
     const InstanceRuns& runs = queue_.meshes[size_t(k)];
-    int first = shadowPass ? kCastOnly : kCastVisible;
     size_t count = runs.Count(first) + runs.Count(first + 1);
     if (count == 0) continue;
     const GpuMesh& mesh = meshes_[size_t(k)];
@@ -419,6 +489,53 @@ void GlRenderer::DrawMeshes(bool shadowPass) {
     BindInstances(instanceStart_[size_t(k)][size_t(first)]);
     DrawInstanced(mesh, count);
   }
+  // Merged meshes, one draw each.
+  for (int r = first; r <= first + 1; ++r) {
+    const auto& items = queue_.customMeshes[size_t(r)];
+    for (size_t i = 0; i < items.size(); ++i) {
+      const GpuMesh& mesh = CustomMeshFor(items[i].mesh);
+      gl::BindVertexArray(mesh.vao);
+      BindInstances(customInstanceStart_[size_t(r)] + i);
+      DrawInstanced(mesh, 1);
+    }
+  }
+}
+
+const GlRenderer::GpuMesh& GlRenderer::CustomMeshFor(const std::shared_ptr<const Mesh>& mesh) {
+  CustomGpuMesh& m = customMeshes_[mesh.get()];
+  if (!m.mesh) {
+    m.mesh = mesh;
+    Upload(*mesh, m.gpu);
+  }
+  m.lastUsed = frame_;
+  return m.gpu;
+}
+
+void GlRenderer::DropUnusedMeshes() {
+  for (auto it = customMeshes_.begin(); it != customMeshes_.end();) {
+    if (frame_ - it->second.lastUsed > kForgetMeshAfterFrames) {
+      GpuMesh& g = it->second.gpu;
+      gl::DeleteVertexArrays(1, &g.vao);
+      GLuint buffers[] = {g.vbo, g.ibo};
+      gl::DeleteBuffers(2, buffers);
+      it = customMeshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::DrawSprites(size_t firstSprite, size_t count) {
+  gl::BindVertexArray(spriteVao_);
+  gl::BindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+  const auto stride = GLsizei(sizeof(SpriteVertex));
+  size_t base = firstSprite * 4 * sizeof(SpriteVertex);
+  gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(SpriteVertex, position)));
+  gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(SpriteVertex, uv)));
+  gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, Offset(base + offsetof(SpriteVertex, color)));
+  gl::DrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+  stats_.triangles += int64_t(count) * 2;
 }
 
 void GlRenderer::DrawStickmen(bool shadowPass) {
@@ -437,15 +554,49 @@ void GlRenderer::DrawTransparent() {
   gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   gl::DepthMask(GL_FALSE);
   const MeshProgram* bound = nullptr;
-  for (const TransparentItem& item : queue_.transparent) {
-    const MeshProgram& p = item.skinned ? skinned_ : rigid_;
+  bool spritesBound = false;
+  const auto& items = queue_.transparent;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TransparentItem& item = items[i];
+    if (item.kind == TransparentKind::Sprite) {
+      // This sprite and the ones right after it in the order: one draw.
+      size_t run = 1;
+      while (i + run < items.size() && run < RenderQueue::kMaxSpritesPerDraw &&
+             items[i + run].kind == TransparentKind::Sprite)
+        ++run;
+      if (!spritesBound) {
+        spritesBound = true;
+        const RenderViewData& v = queue_.view;
+        sprites_.Use();
+        gl::UniformMatrix4fv(spriteViewProjection_, 1, GL_FALSE, &v.viewProjection.m[0][0]);
+        gl::Uniform1i(spriteTexture_, 0);
+        gl::Uniform3f(spriteCamera_, v.cameraPosition.x, v.cameraPosition.y, v.cameraPosition.z);
+        gl::Uniform3f(spriteFogColor_, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+        gl::Uniform3f(spriteFog_, v.fogStart, v.fogEnd, v.fog ? 1.0f : 0.0f);
+      }
+      bound = nullptr;
+      gl::ActiveTexture(GL_TEXTURE0);
+      gl::BindTexture(GL_TEXTURE_2D, uiPass_.TextureFor(queue_.spriteTexture));
+      gl::Disable(GL_CULL_FACE);  // seen from behind, a sprite shows mirrored
+      DrawSprites(item.index, run);
+      gl::Enable(GL_CULL_FACE);
+      i += run - 1;
+      continue;
+    }
+    const MeshProgram& p = item.kind == TransparentKind::Figure ? skinned_ : rigid_;
     if (bound != &p) {
       SetMeshUniforms(p, false);
       bound = &p;
+      spritesBound = false;
     }
-    if (item.skinned) {
+    if (item.kind == TransparentKind::Figure) {
       const Mesh& mesh = StickmanRig::SkinMesh(item.lod);
       DrawFigures(item.lod, transparentFigureStart_[size_t(item.lod)] + item.index * mesh.vertexCount(), 1);
+    } else if (item.kind == TransparentKind::Custom) {
+      const GpuMesh& mesh = CustomMeshFor(queue_.transparentCustom[item.index].mesh);
+      gl::BindVertexArray(mesh.vao);
+      BindInstances(transparentCustomStart_ + item.index);
+      DrawInstanced(mesh, 1);
     } else {
       const GpuMesh& mesh = meshes_[size_t(item.mesh)];
       gl::BindVertexArray(mesh.vao);
@@ -518,6 +669,7 @@ void GlRenderer::DrawParticles() {
 
 void GlRenderer::Render(SceneGraph& world) {
   stats_ = {};
+  if (++frame_ % 60 == 0) DropUnusedMeshes();
   Camera* camera = Camera::Main();
   if (camera && &camera->gameObject().world() != &world) camera = nullptr;
   const QualityLevelSettings& quality = QualitySettings::Current();

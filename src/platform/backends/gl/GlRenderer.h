@@ -2,14 +2,17 @@
 // The OpenGL renderer: draws a world through its main camera each frame.
 // Passes: shadow depth (when the quality level and the light ask for it), opaque
 // meshes (instanced per mesh), stickmen (skinned on the CPU, one draw per level
-// of detail), the sky gradient behind them, transparent objects back to front,
-// particles; then the scene is scaled up to the window (or drawn straight into
+// of detail) and merged meshes (one draw each, uploaded once and kept while
+// drawn), the sky gradient behind them, transparent objects and world sprites
+// back to front (neighbouring sprites in one draw), particles; then the scene is scaled up to the window (or drawn straight into
 // it at full size) and the screen widgets are drawn on top. The scene is drawn
 // at the quality level's render scale, multisampled when the level says so. The
 // CPU side of the work is RenderQueue's.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backends/gl/GlFunctions.h"
@@ -63,6 +66,13 @@ class GlRenderer : public Renderer {
     GLuint vao = 0, ibo = 0;
     size_t figures = 0;  // copies held
   };
+  // A merged mesh on the GPU, kept while it is drawn (the pointer keeps the
+  // mesh alive, so its address cannot be taken by another mesh meanwhile).
+  struct CustomGpuMesh {
+    GpuMesh gpu;
+    std::shared_ptr<const Mesh> mesh;
+    uint64_t lastUsed = 0;
+  };
   struct MeshProgram {
     GlProgram program;
     GLint viewProjection = -1, shadowViewProjection = -1, shadowNormalOffset = -1;
@@ -86,6 +96,9 @@ class GlRenderer : public Renderer {
   void DrawSky();
   void DrawParticles();
   void DrawInstanced(const GpuMesh& mesh, size_t count);
+  const GpuMesh& CustomMeshFor(const std::shared_ptr<const Mesh>& mesh);
+  void DropUnusedMeshes();
+  void DrawSprites(size_t firstSprite, size_t count);
 
   RenderQueue queue_;
   UiDrawList ui_;
@@ -94,10 +107,11 @@ class GlRenderer : public Renderer {
   int screenWidth_ = 1, screenHeight_ = 1;
 
   MeshProgram rigid_, skinned_, rigidDepth_, skinnedDepth_;
-  GlProgram sky_, particles_;
+  GlProgram sky_, particles_, sprites_;
   GLint skyInverse_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1;
   GLint partViewProjection_ = -1, partRight_ = -1, partUp_ = -1, partCamera_ = -1, partFogColor_ = -1, partFog_ = -1,
         partAdditive_ = -1;
+  GLint spriteViewProjection_ = -1, spriteTexture_ = -1, spriteCamera_ = -1, spriteFogColor_ = -1, spriteFog_ = -1;
 
   std::array<GpuMesh, RenderQueue::kMeshKinds> meshes_{};
   std::array<FigureIndices, RenderQueue::kStickmanLods> figureIndices_{};
@@ -109,10 +123,16 @@ class GlRenderer : public Renderer {
   size_t instanceBytes_ = 0;
   GLuint figureVbo_ = 0;  // this frame's skinned stickmen
   size_t figureBytes_ = 0;
+  GLuint spriteVao_ = 0, spriteVbo_ = 0, spriteIbo_ = 0;  // this frame's sprite corners; quads' indices
+  size_t spriteBytes_ = 0;
+  std::unordered_map<const Mesh*, CustomGpuMesh> customMeshes_;
+  uint64_t frame_ = 0;
 
   // Where each run starts in the instance buffer and in the figure buffer (in vertices).
   std::array<std::array<size_t, kRunCount>, RenderQueue::kMeshKinds> instanceStart_{};
   size_t transparentInstanceStart_ = 0;
+  std::array<size_t, kRunCount> customInstanceStart_{};
+  size_t transparentCustomStart_ = 0;
   std::array<std::array<size_t, kRunCount>, RenderQueue::kStickmanLods> figureStart_{};
   std::array<size_t, RenderQueue::kStickmanLods> transparentFigureStart_{};
   size_t particleAdditiveStart_ = 0;

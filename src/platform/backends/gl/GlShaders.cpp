@@ -39,6 +39,8 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
+// A merged mesh's colour per vertex; meshes without one read the constant white.
+layout(location = 10) in vec4 aColor;
 
 uniform mat4 uViewProjection;
 uniform mat4 uShadowViewProjection;
@@ -71,7 +73,7 @@ void main() {
   // triangles cost a software rasteriser per value carried to the pixels.
   vColor = vec4(Shade(iColor.rgb, n, world, 1.0), iColor.a);
 #else
-  vColor = iColor;
+  vColor = iColor * aColor;
 #endif
 #endif
 #if !defined(WORLD_SPACE) && !defined(DEPTH_ONLY)
@@ -195,6 +197,45 @@ void main() {
     fragColor = vec4(mix(uFogColor, color, keep), alpha * vColor.a);
   }
   if (alpha * vColor.a <= 0.004) discard;
+}
+)";
+
+// World sprites: quads of the sprite atlas with their corners in world space,
+// unlit (a sign reads the same in sun and shade), fogged like the meshes.
+const char* const kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vWorld = aPosition;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kSpriteFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec3 uFog;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uTexture, vUv) * vColor;
+  if (c.a <= 0.004) discard;
+  if (uFog.z > 0.5) {
+    float keep = clamp((uFog.y - length(vWorld - uCameraPosition)) / (uFog.y - uFog.x), 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, keep);
+  }
+  fragColor = c;
 }
 )";
 

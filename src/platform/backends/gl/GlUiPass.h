@@ -25,6 +25,9 @@ class GlUiPass {
   int Draw(const UiDrawList& list, int width, int height);
   /// Number of textures held on the GPU.
   size_t textureCount() const { return textures_.size(); }
+  /// The GPU copy of a CPU texture, uploaded (again) when needed and marked used
+  /// this frame; null gives a white texture. The 3-D pass's sprites share it.
+  GLuint TextureFor(const Texture* texture);
 
  private:
   struct GpuTexture {
@@ -34,7 +37,6 @@ class GlUiPass {
     bool linear = true;
     uint64_t lastUsed = 0;
   };
-  GLuint TextureFor(const Texture* texture);
   void DropUnused();
 
   GlProgram program_;
