@@ -178,17 +178,8 @@ bool FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, FieldReader& r) 
   for (size_t i = 0; i < j.size(); ++i) {
     JsonPath::Scope at(r.path(), i);
     const Json& v = j[i];
-    int layer = -1;
-    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
-      layer = static_cast<int>(v.get<int64_t>());
-    else if (v.is_string())
-      layer = Layers::NameToLayer(v.get_ref<const std::string&>());
-    if (layer < 0) {
-      std::string names;
-      for (int l = 0; l < Layers::kCount; ++l)
-        if (auto n = Layers::LayerToName(l); !n.empty()) names += (names.empty() ? "" : ", ") + n;
-      return r.Expected("a layer number 0..31 or a layer name (" + names + ")", v);
-    }
+    const int layer = Layers::FromJson(v);
+    if (layer < 0) return r.Expected(Layers::ExpectedInFiles(), v);
     bits |= 1u << layer;
   }
   out = bits;

@@ -21,6 +21,23 @@ using Names = std::array<std::string, Layers::kCount>;
 using Masks = std::array<uint32_t, Layers::kCount>;
 
 // The engine's built-in layers; the game names its own from 8 up.
+// A layer in a file: a number 0..31 or one of `names`; -1 otherwise.
+int LayerIn(const Json& v, const Names& names) {
+  if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
+    return static_cast<int>(v.get<int64_t>());
+  if (v.is_string())
+    for (int l = 0; l < Layers::kCount; ++l)
+      if (!names[l].empty() && names[l] == v.get_ref<const std::string&>()) return l;
+  return -1;
+}
+
+std::string ExpectedLayer(const Names& names) {
+  std::string known;
+  for (const std::string& n : names)
+    if (!n.empty()) known += (known.empty() ? "" : ", ") + n;
+  return "a layer number 0..31 or a layer name (" + known + ")";
+}
+
 Names BuiltInNames() {
   Names names{};
   names[0] = "Default";
@@ -123,21 +140,8 @@ class ConfigParser {
   }
 
   bool ReadLayer(const Json& v, int& out) {
-    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount) {
-      out = static_cast<int>(v.get<int64_t>());
-      return true;
-    }
-    if (v.is_string()) {
-      for (int l = 0; l < Layers::kCount; ++l)
-        if (!names_[l].empty() && names_[l] == v.get_ref<const std::string&>()) {
-          out = l;
-          return true;
-        }
-    }
-    std::string known;
-    for (const std::string& n : names_)
-      if (!n.empty()) known += (known.empty() ? "" : ", ") + n;
-    return reader_.Expected("a layer number 0..31 or a layer name (" + known + ")", v);
+    out = LayerIn(v, names_);
+    return out >= 0 || reader_.Expected(ExpectedLayer(names_), v);
   }
 
   JsonPath path_;
@@ -212,6 +216,14 @@ int Layers::NameToLayer(std::string_view name) {
       if (t.names[i] == name) return i;
     return -1;
   });
+}
+
+int Layers::FromJson(const Json& v) {
+  return WithTable([&](LayerTable& t) { return LayerIn(v, t.names); });
+}
+
+std::string Layers::ExpectedInFiles() {
+  return WithTable([&](LayerTable& t) { return ExpectedLayer(t.names); });
 }
 
 std::string Layers::LayerToName(int layer) {

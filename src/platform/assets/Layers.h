@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Json.h"
+
 namespace rs {
 
 /// A set of layers as physics queries take it: bit n stands for layer n. Converts to
@@ -41,6 +43,11 @@ class Layers {
   /// Back to the built-in names and an all-interacting matrix; the configuration
   /// file is read again on the next use.
   static void Reset();
+  /// A layer as files give it: a number 0..31 or a defined name; -1 for anything else.
+  static int FromJson(const Json& v);
+  /// What a file may give for a layer, for an error line: "a layer number 0..31 or a
+  /// layer name (Default, …)" with the names defined now.
+  static std::string ExpectedInFiles();
   /// Bit mask of the named layers; unknown names are left out.
   static uint32_t GetMask(std::initializer_list<std::string_view> names);
 

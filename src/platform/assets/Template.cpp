@@ -250,21 +250,10 @@ class TemplateCompiler {
   }
 
   bool ReadLayer(const Json& v, Node& out) {
-    if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount) {
-      out.layer = v.get<int>();
-      return true;
-    }
-    if (v.is_string()) {
-      int l = Layers::NameToLayer(v.get_ref<const std::string&>());
-      if (l >= 0) {
-        out.layer = l;
-        return true;
-      }
-    }
-    std::string names;
-    for (int i = 0; i < Layers::kCount; ++i)
-      if (auto n = Layers::LayerToName(i); !n.empty()) names += (names.empty() ? "" : ", ") + n;
-    return reader_.Expected("a layer number 0..31 or a layer name (" + names + ")", v);
+    const int layer = Layers::FromJson(v);
+    if (layer < 0) return reader_.Expected(Layers::ExpectedInFiles(), v);
+    out.layer = layer;
+    return true;
   }
 
   bool ReadComponents(const Json& v, Node& out) {

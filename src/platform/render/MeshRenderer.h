@@ -5,7 +5,7 @@
 //
 // A renderer may name a material of the game's table (MaterialTable): in files
 // "material": "Road" gives it that material's colour, and a "color" given beside
-// it tints it instead. SetMaterial swaps the material at run time, by name or by
+// it is drawn instead. SetMaterial swaps the material at run time, by name or by
 // value; `color` stays the colour drawn.
 #include <string_view>
 #include <vector>

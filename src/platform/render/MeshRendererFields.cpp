@@ -9,7 +9,7 @@ void MeshRenderer::DeclareFields(FieldList<MeshRenderer>& f) {
       .Add("material", &MeshRenderer::material_)
       .Add("color", &MeshRenderer::color)
       .Add("castShadows", &MeshRenderer::castShadows)
-      // A material named in a file brings its colour; a colour given beside it tints it instead.
+      // A material named in a file brings its colour; a colour given beside it is drawn instead.
       .AfterRead([](MeshRenderer& r, const Json& fields) {
         if (r.material_.named() && fields.contains("material") && !fields.contains("color"))
           r.color = r.material_.color;
