@@ -90,7 +90,9 @@ TEST_F(LoadingScreensTest, TheDotsCycleEveryNineTenthsOfASecond) {
   ASSERT_GE(changes.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
     EXPECT_EQ(changes[i].second, expected[i]) << i;
-    if (i > 0) EXPECT_NEAR(changes[i].first - changes[i - 1].first, 0.3, 1.5 / 60) << i;
+    if (i > 0) {
+      EXPECT_NEAR(changes[i].first - changes[i - 1].first, 0.3, 1.5 / 60) << i;
+    }
   }
   EXPECT_EQ(loader->percentageText->text(), "%0") << "no progress: the label stays at %0";
 }

@@ -1,6 +1,7 @@
 #include "platform/scene/SceneGraph.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/Log.h"
 #include "platform/scene/CoroutineScheduler.h"
@@ -38,8 +39,8 @@ void SceneGraph::DestroyAllObjects() {
 }
 
 size_t SceneGraph::NextSystemIndex() {
-  static size_t next = 0;
-  return next++;
+  static std::atomic<size_t> next{0};  // a type's first use may be on a loader thread
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 SceneGraph& SceneGraph::Current() { return *LiveGraphs().back(); }

@@ -30,7 +30,9 @@ TEST(KeyboardKeysTest, ALetterKeyIsDownInTheFrameItArrivesOnly) {
   for (const auto& c : cases) {
     Key key = Key::Backspace;
     EXPECT_EQ(LetterKey(c.c, key), c.letter) << c.c;
-    if (c.letter) EXPECT_EQ(key, c.key) << c.c;
+    if (c.letter) {
+      EXPECT_EQ(key, c.key) << c.c;
+    }
   }
 }
 

@@ -123,8 +123,12 @@ TEST_F(Label, AlignsLinesInItsRectangle) {
     EXPECT_NEAR(l.CharacterPosition(0).x, c.firstX, 1e-3f);
     const float baseline = l.CharacterPosition(0).y;
     const int row = int(c.a) / 3;
-    if (row == 0) EXPECT_NEAR(baseline, 200 - f.ascender() * 40, 1e-3f);
-    if (row == 2) EXPECT_NEAR(baseline, -f.descender() * 40, 1e-3f);
+    if (row == 0) {
+      EXPECT_NEAR(baseline, 200 - f.ascender() * 40, 1e-3f);
+    }
+    if (row == 2) {
+      EXPECT_NEAR(baseline, -f.descender() * 40, 1e-3f);
+    }
   }
 }
 

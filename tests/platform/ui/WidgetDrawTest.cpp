@@ -201,7 +201,9 @@ TEST(SpriteAtlas, DrawsEveryNamedSpriteWithSoftEdges) {
     for (int y = s->y; y < s->y + s->height; ++y)
       for (int x = s->x; x < s->x + s->width; ++x) alphas.insert(px[(size_t(y) * size_t(w) + size_t(x)) * 4 + 3]);
     EXPECT_TRUE(alphas.count(255)) << name;
-    if (std::string(name) != "Square") EXPECT_GT(alphas.size(), 10u) << name;
+    if (std::string(name) != "Square") {
+      EXPECT_GT(alphas.size(), 10u) << name;
+    }
   }
   EXPECT_EQ(atlas.Find("circle"), nullptr);  // names are exact
   EXPECT_EQ(atlas.Inline(0)->name, "Money");
