@@ -12,6 +12,7 @@
 #include "platform/assets/FieldReader.h"
 #include "platform/assets/FieldWriter.h"
 #include "platform/assets/Layers.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/scene/SceneGraph.h"
@@ -95,8 +96,6 @@ bool ReadWholeFile(const std::string& file, std::string& out, std::string& error
 }
 
 // ---------------------------------------------------------------- building
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 GameObject* FindChildNamed(const GameObject& parent, std::string_view name) {
   for (Transform* c : parent.transform().children())

@@ -8,6 +8,7 @@
 #include "platform/assets/FieldReader.h"
 #include "platform/assets/Fields.h"
 #include "platform/assets/Layers.h"
+#include "platform/core/Json.h"
 
 namespace rs {
 namespace {
@@ -38,8 +39,6 @@ void ForEachComponent(const Node& n, Fn&& fn) {
   if (n.instanceOf) ForEachComponent(RootOf(*n.instanceOf), fn);
   for (const auto& c : n.components) fn(c);
 }
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 // Walks `path` (names separated by '/') down from `start`; nullptr with `why` when a name is absent or ambiguous.
 const Node* Walk(const Node& start, std::string_view path, std::string_view startPath, std::string& why) {

@@ -58,7 +58,6 @@ Catalogue& Loaded() {
   return c;
 }
 
-std::string Quoted(const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); }
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioCatalogue::Find(std::string_view name) {

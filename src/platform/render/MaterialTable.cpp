@@ -57,10 +57,6 @@ Table& Loaded() {
   return t;
 }
 
-std::string Quoted(std::string_view s) {
-  return Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 }  // namespace
 
 std::optional<Material> MaterialTable::Find(std::string_view name) {

@@ -1,6 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/scene/GameObject.h"
@@ -12,10 +13,6 @@ namespace {
 std::vector<SpriteRenderer*>& EnabledList() {
   static std::vector<SpriteRenderer*> list;
   return list;
-}
-
-std::string Quoted(std::string_view s) {
-  return Json(std::string(s)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 std::string KnownSprites() {
