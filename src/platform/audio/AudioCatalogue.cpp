@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/assets/AssetChecker.h"
+#include "platform/assets/AssetTable.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/WavReader.h"
@@ -17,84 +15,39 @@
 
 namespace rs {
 namespace {
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
+using ClipTable = AssetTable<std::shared_ptr<const AudioClip>>;
 
-struct Catalogue {
-  // Files are checked on the scene loader's worker thread too (clip fields): every
-  // access to the catalogue holds this.
-  std::mutex mutex;
-  bool loaded = false;
-  std::string loadedFrom;  // the asset directory it was loaded from
-  std::unordered_map<std::string, std::shared_ptr<const AudioClip>, NameHash, std::equal_to<>> clips;
-  std::vector<std::string> errors;
-};
-
-Catalogue& State() {
-  static Catalogue c;
-  return c;
-}
-
-// The catalogue, loaded for the current asset directory. Call with the mutex held.
-Catalogue& Loaded() {
-  Catalogue& c = State();
-  if (c.loaded && c.loadedFrom == Paths::AssetDir()) return c;
-  c.loaded = true;
-  c.loadedFrom = Paths::AssetDir();
-  c.clips.clear();
-  c.errors.clear();
+// The synthesised sounds, then the .wav files (a file replaces a synthesised sound).
+void ReadCatalogue(ClipTable::Entries& entries, std::vector<std::string>& errors) {
   std::vector<std::shared_ptr<const AudioClip>> clips;
-  AudioCatalogue::ReadSounds(Paths::InAssets(AudioCatalogue::kSoundsFile), clips, c.errors);
+  AudioCatalogue::ReadSounds(Paths::InAssets(AudioCatalogue::kSoundsFile), clips, errors);
   const size_t synthesised = clips.size();
-  AudioCatalogue::ReadWavs(Paths::InAssets(AudioCatalogue::kAudioDir), clips, c.errors);
+  AudioCatalogue::ReadWavs(Paths::InAssets(AudioCatalogue::kAudioDir), clips, errors);
   for (size_t i = 0; i < clips.size(); ++i) {
-    auto& slot = c.clips[clips[i]->name()];
-    if (slot && i >= synthesised) Log::Info("Audio: " + clips[i]->name() + ".wav replaces the synthesised sound");
-    slot = clips[i];
+    if (i >= synthesised &&
+        std::any_of(clips.begin(), clips.begin() + synthesised, [&](auto& c) { return c->name() == clips[i]->name(); }))
+      Log::Info("Audio: " + clips[i]->name() + ".wav replaces the synthesised sound");
+    entries.emplace_back(clips[i]->name(), clips[i]);
   }
-  for (const std::string& e : c.errors) Log::Error(e);
-  return c;
 }
 
+ClipTable& Table() {
+  static ClipTable table(ReadCatalogue);
+  return table;
+}
 }  // namespace
 
-std::shared_ptr<const AudioClip> AudioCatalogue::Find(std::string_view name) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  Catalogue& c = Loaded();
-  auto it = c.clips.find(name);
-  return it == c.clips.end() ? nullptr : it->second;
-}
+std::shared_ptr<const AudioClip> AudioCatalogue::Find(std::string_view name) { return Table().Find(name).value_or(nullptr); }
 
 void AudioCatalogue::Add(std::shared_ptr<const AudioClip> clip) {
   if (!clip) return;
-  std::lock_guard<std::mutex> lock(State().mutex);
-  Loaded().clips[clip->name()] = std::move(clip);
+  std::string name = clip->name();
+  Table().Add(std::move(name), std::move(clip));
 }
 
-std::vector<std::string> AudioCatalogue::Names() {
-  std::vector<std::string> names;
-  {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    for (const auto& [name, clip] : Loaded().clips) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> AudioCatalogue::errors() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return Loaded().errors;
-}
-
-void AudioCatalogue::Reload() {
-  Catalogue& c = State();
-  std::lock_guard<std::mutex> lock(c.mutex);
-  c.loaded = false;
-  c.clips.clear();
-  c.errors.clear();
-}
+std::vector<std::string> AudioCatalogue::Names() { return Table().Names(); }
+std::vector<std::string> AudioCatalogue::errors() { return Table().errors(); }
+void AudioCatalogue::Reload() { Table().Reload(); }
 
 void AudioCatalogue::ReadSounds(const std::string& path, std::vector<std::shared_ptr<const AudioClip>>& out,
                                 std::vector<std::string>& errors) {

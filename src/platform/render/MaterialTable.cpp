@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <mutex>
-#include <unordered_map>
 
 #include "platform/assets/AssetChecker.h"
+#include "platform/assets/AssetTable.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -21,81 +19,32 @@ struct MaterialEntry {
 };
 
 namespace {
+using Table = AssetTable<Material>;
 
-struct NameHash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-struct Table {
-  // Material fields are checked on the scene loader's worker thread too: every
-  // access to the table holds this.
-  std::mutex mutex;
-  bool loaded = false;
-  std::string loadedFrom;  // the asset directory it was read from
-  std::unordered_map<std::string, Material, NameHash, std::equal_to<>> materials;
-  std::vector<std::string> errors;
-};
-
-Table& State() {
-  static Table t;
-  return t;
+Table& Materials() {
+  static Table table([](Table::Entries& entries, std::vector<std::string>& errors) {
+    std::vector<Material> read;
+    MaterialTable::ReadFile(Paths::InAssets(MaterialTable::kFile), read, errors);
+    for (Material& m : read) {
+      std::string name = m.name;
+      entries.emplace_back(std::move(name), std::move(m));
+    }
+  });
+  return table;
 }
-
-// The table, read for the current asset directory. Call with the mutex held.
-Table& Loaded() {
-  Table& t = State();
-  if (t.loaded && t.loadedFrom == Paths::AssetDir()) return t;
-  t.loaded = true;
-  t.loadedFrom = Paths::AssetDir();
-  t.materials.clear();
-  t.errors.clear();
-  std::vector<Material> read;
-  MaterialTable::ReadFile(Paths::InAssets(MaterialTable::kFile), read, t.errors);
-  for (Material& m : read) t.materials[m.name] = std::move(m);
-  for (const std::string& e : t.errors) Log::Error(e);
-  return t;
-}
-
 }  // namespace
 
-std::optional<Material> MaterialTable::Find(std::string_view name) {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  Table& t = Loaded();
-  auto it = t.materials.find(name);
-  if (it == t.materials.end()) return std::nullopt;
-  return it->second;
-}
+std::optional<Material> MaterialTable::Find(std::string_view name) { return Materials().Find(name); }
 
 void MaterialTable::Add(Material material) {
   if (!material.named()) return;
-  std::lock_guard<std::mutex> lock(State().mutex);
   std::string name = material.name;
-  Loaded().materials[std::move(name)] = std::move(material);
+  Materials().Add(std::move(name), std::move(material));
 }
 
-std::vector<std::string> MaterialTable::Names() {
-  std::vector<std::string> names;
-  {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    for (const auto& [name, m] : Loaded().materials) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::vector<std::string> MaterialTable::errors() {
-  std::lock_guard<std::mutex> lock(State().mutex);
-  return Loaded().errors;
-}
-
-void MaterialTable::Reload() {
-  Table& t = State();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  t.loaded = false;
-  t.materials.clear();
-  t.errors.clear();
-}
+std::vector<std::string> MaterialTable::Names() { return Materials().Names(); }
+std::vector<std::string> MaterialTable::errors() { return Materials().errors(); }
+void MaterialTable::Reload() { Materials().Reload(); }
 
 void MaterialTable::ReadFile(const std::string& path, std::vector<Material>& out, std::vector<std::string>& errors) {
   std::error_code ec;
