@@ -81,13 +81,13 @@ bool FieldReader::FindComponent(std::string_view refPath, int index, const Compo
 
 bool FieldReader::CheckTemplatePath(std::string_view assetPath) {
   if (!Assets::IsAssetPath(assetPath))
-    return Fail("\"" + std::string(assetPath) +
-                "\" is not an asset path: names under assets/ separated by '/', without \".json\", \".\" or \"..\"");
+    return Fail(Quoted(assetPath) +
+                " is not an asset path: names under assets/ separated by '/', without \".json\", \".\" or \"..\"");
   if (!checking_) return true;
   std::error_code ec;
   const std::string file = Assets::FileOf(assetPath);
   if (!std::filesystem::is_regular_file(file, ec))
-    return Fail("no template \"" + std::string(assetPath) + "\" (there is no file " + file + ")");
+    return Fail("no template " + Quoted(assetPath) + " (there is no file " + file + ")");
   return true;
 }
 
