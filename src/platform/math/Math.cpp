@@ -198,6 +198,16 @@ Matrix4x4 Matrix4x4::Inverse() const {
   return out;
 }
 
+uint32_t PackColor(Color c) {
+  auto channel = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+  return channel(c.r) | (channel(c.g) << 8) | (channel(c.b) << 16) | (channel(c.a) << 24);
+}
+
+Color UnpackColor(uint32_t rgba) {
+  auto channel = [&](int shift) { return float((rgba >> shift) & 0xFFu) / 255.0f; };
+  return {channel(0), channel(8), channel(16), channel(24)};
+}
+
 bool Color::FromHex(const char* text, Color& out) {
   if (!text || text[0] != '#') return false;
   size_t n = std::strlen(text + 1);

@@ -181,6 +181,9 @@ struct Matrix4x4 {
   Vector3 MultiplyPoint(Vector3 p) const;        // with perspective divide
   Vector3 MultiplyPoint3x4(Vector3 p) const;     // affine only
   Vector3 MultiplyVector(Vector3 v) const;
+  /// The top three rows of column c: the images of the x, y and z axes (0..2), the
+  /// translation (3).
+  Vector3 GetColumn(int c) const { return {m[c][0], m[c][1], m[c][2]}; }
   Vector4 Multiply(Vector4 v) const;
   Matrix4x4 Inverse() const;
 };
@@ -206,5 +209,10 @@ struct Color {
   static constexpr Color blue() { return {0, 0, 1, 1}; }
   static constexpr Color yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
 };
+
+/// A colour as 8-bit RGBA in one word, red in the low byte, each channel clamped to
+/// 0..1: the layout of vertex colours and of the widget draw list.
+uint32_t PackColor(Color c);
+Color UnpackColor(uint32_t rgba);
 
 }  // namespace rs

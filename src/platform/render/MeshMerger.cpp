@@ -15,18 +15,6 @@ namespace rs {
 
 namespace {
 
-Vector3 Column(const Matrix4x4& m, int c) { return {m.m[c][0], m.m[c][1], m.m[c][2]}; }
-
-uint32_t Pack(Color c) {
-  auto ch = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
-  return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (ch(c.a) << 24);
-}
-
-Color Unpack(uint32_t v) {
-  auto ch = [&](int shift) { return float((v >> shift) & 0xFFu) / 255.0f; };
-  return {ch(0), ch(8), ch(16), ch(24)};
-}
-
 // The mesh a renderer draws in its own space (null: it draws none).
 const Mesh* DrawnMesh(const MeshRenderer& r) {
   if (auto* m = dynamic_cast<const MergedMeshRenderer*>(&r)) return m->sharedMesh().get();
@@ -68,13 +56,13 @@ Mesh MeshMerger::Build(std::span<MeshRenderer* const> sources, const Matrix4x4& 
     const Matrix4x4 m = worldToSpace * r->transform().localToWorldMatrix();
     // Normals go through the inverse transpose: up to the factor 1 / det, its
     // columns are the cross products of the matrix's columns.
-    const Vector3 a = Column(m, 0), b = Column(m, 1), c = Column(m, 2);
+    const Vector3 a = m.GetColumn(0), b = m.GetColumn(1), c = m.GetColumn(2);
     const Vector3 n0 = Vector3::Cross(b, c), n1 = Vector3::Cross(c, a), n2 = Vector3::Cross(a, b);
     const float det = Vector3::Dot(a, n0);
     const float side = det < 0 ? -1.0f : 1.0f;
     const auto base = uint32_t(out.positions.size());
     const bool tinted = !mesh->colors.empty();
-    const uint32_t plain = Pack(r->color);
+    const uint32_t plain = PackColor(r->color);
     for (size_t i = 0; i < mesh->vertexCount(); ++i) {
       out.positions.push_back(m.MultiplyPoint3x4(mesh->positions[i]));
       const Vector3 n = mesh->normals[i];
@@ -82,8 +70,8 @@ Mesh MeshMerger::Build(std::span<MeshRenderer* const> sources, const Matrix4x4& 
       const float length = turned.Magnitude();
       out.normals.push_back(length > 1e-20f ? turned / length : Vector3::up());
       if (tinted) {
-        const Color v = Unpack(mesh->colors[i]);
-        out.colors.push_back(Pack({v.r * r->color.r, v.g * r->color.g, v.b * r->color.b, v.a * r->color.a}));
+        const Color v = UnpackColor(mesh->colors[i]);
+        out.colors.push_back(PackColor({v.r * r->color.r, v.g * r->color.g, v.b * r->color.b, v.a * r->color.a}));
       } else {
         out.colors.push_back(plain);
       }

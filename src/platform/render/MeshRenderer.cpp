@@ -1,24 +1,26 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/MaterialTable.h"
 #include "platform/render/MergedMeshRenderer.h"
 
 namespace rs {
 
 namespace {
-std::vector<MeshRenderer*>& EnabledList() {
-  static std::vector<MeshRenderer*> list;
+EnabledList<MeshRenderer>& Listed() {
+  static EnabledList<MeshRenderer> list;
   return list;
 }
 }  // namespace
 
-const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return EnabledList(); }
+const std::vector<MeshRenderer*>& MeshRenderer::Enabled() { return Listed().items(); }
 
 bool MeshRenderer::SetMaterial(std::string_view name) {
   std::optional<Material> found = MaterialTable::Find(name);
   if (!found) {
-    Log::Error("renderer on \"" + gameObject().name() + "\": no material named \"" + std::string(name) + "\" in " +
+    Log::Error("renderer on " + Quoted(gameObject().name()) + ": no material named " + Quoted(name) + " in " +
                MaterialTable::kFile + "; its material is unchanged");
     return false;
   }
@@ -35,40 +37,18 @@ MergedMeshRenderer* MeshRenderer::mergedInto() const { return mergedInto_.Get();
 
 void MeshRenderer::OnEnable() {
   live_ = true;
-  if (!mergedInto_) AddToEnabled();
+  if (!mergedInto_) Listed().Add(this);
 }
 
 void MeshRenderer::OnDisable() {
   live_ = false;
-  RemoveFromEnabled();
+  Listed().Remove(this);
 }
 
 void MeshRenderer::SetMergedInto(MergedMeshRenderer* target) {
   mergedInto_ = target;
-  if (target) RemoveFromEnabled();
-  else if (live_ && enabledSlot_ < 0) AddToEnabled();
-}
-
-void MeshRenderer::AddToEnabled() {
-  auto& list = EnabledList();
-  enabledSlot_ = int(list.size());
-  list.push_back(this);
-}
-
-void MeshRenderer::RemoveFromEnabled() {
-  if (enabledSlot_ < 0) return;  // not listed (merged)
-  // Swap-remove keeps this O(1) with thousands of renderers; draw order does not
-  // depend on the list order (opaque meshes are depth tested, transparent ones sorted).
-  auto& list = EnabledList();
-  if (enabledSlot_ >= int(list.size()) || list[enabledSlot_] != this) {
-    std::erase(list, this);
-  } else {
-    MeshRenderer* last = list.back();
-    list[enabledSlot_] = last;
-    last->enabledSlot_ = enabledSlot_;
-    list.pop_back();
-  }
-  enabledSlot_ = -1;
+  if (target) Listed().Remove(this);
+  else if (live_ && enabledSlot_ < 0) Listed().Add(this);
 }
 
 }  // namespace rs

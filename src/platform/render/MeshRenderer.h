@@ -12,6 +12,7 @@
 
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
@@ -60,8 +61,7 @@ class MeshRenderer : public Component {
   // Merging takes a renderer out of the enabled list (its merged mesh draws it);
   // a null target puts it back when it is enabled.
   void SetMergedInto(MergedMeshRenderer* target);
-  void AddToEnabled();
-  void RemoveFromEnabled();
+  friend class EnabledList<MeshRenderer>;
 
   Material material_;
   Ref<MergedMeshRenderer> mergedInto_;

@@ -38,10 +38,9 @@ const Sphere& LocalBounds(PrimitiveMesh kind) {
   return spheres[size_t(kind)];
 }
 
-Vector3 Column(const Matrix4x4& m, int c) { return {m.m[c][0], m.m[c][1], m.m[c][2]}; }
-
 float MaxScale(const Matrix4x4& m) {
-  return std::sqrt(std::max({Column(m, 0).SqrMagnitude(), Column(m, 1).SqrMagnitude(), Column(m, 2).SqrMagnitude()}));
+  return std::sqrt(
+      std::max({m.GetColumn(0).SqrMagnitude(), m.GetColumn(1).SqrMagnitude(), m.GetColumn(2).SqrMagnitude()}));
 }
 
 void WriteRows(const Matrix4x4& m, float rows[3][4]) {
@@ -53,7 +52,7 @@ void WriteInstance(const Matrix4x4& m, Color color, MeshInstance& out) {
   WriteRows(m, out.rows);
   // The inverse transpose of the 3 × 3 part, up to a positive factor (the shader
   // normalises): its columns are the cross products of the matrix's columns.
-  Vector3 a = Column(m, 0), b = Column(m, 1), c = Column(m, 2);
+  Vector3 a = m.GetColumn(0), b = m.GetColumn(1), c = m.GetColumn(2);
   Vector3 n0 = Vector3::Cross(b, c), n1 = Vector3::Cross(c, a), n2 = Vector3::Cross(a, b);
   float det = Vector3::Dot(a, n0);
   float inv = std::fabs(det) > 1e-20f ? 1.0f / std::cbrt(det) : 1.0f;  // keeps magnitudes near 1
@@ -67,11 +66,6 @@ void WriteInstance(const Matrix4x4& m, Color color, MeshInstance& out) {
   out.color[1] = color.g;
   out.color[2] = color.b;
   out.color[3] = color.a;
-}
-
-uint32_t Pack(Color c) {
-  auto ch = [](float v) { return uint32_t(Mathf::Clamp01(v) * 255.0f + 0.5f); };
-  return ch(c.r) | (ch(c.g) << 8) | (ch(c.b) << 16) | (ch(c.a) << 24);
 }
 
 struct BoneRows {
@@ -296,7 +290,7 @@ void RenderQueue::LayOutSprites() {
     const SpriteRenderer& s = *q.renderer;
     const Matrix4x4& m = s.transform().localToWorldMatrix();
     const float hx = s.size.x * 0.5f, hy = s.size.y * 0.5f;
-    const uint32_t color = Pack(s.color);
+    const uint32_t color = PackColor(s.color);
     // Bottom-left, bottom-right, top-right, top-left, seen from -z.
     const Vector3 corners[4] = {{-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}};
     const Vector2 uv[4] = {q.sprite->uvMin, {q.sprite->uvMax.x, q.sprite->uvMin.y}, q.sprite->uvMax,
@@ -324,7 +318,7 @@ void RenderQueue::AddStickman(MeshRenderer& r, const StickmanRig::Bones& bones) 
   constexpr int kFar = kStickmanLods - 1;
   BoneRows rows;
   ReadBones(bones, rows);
-  uint32_t color = Pack(r.color);
+  uint32_t color = PackColor(r.color);
   if (translucent) {
     FigureRun& out = transparentFigures[size_t(lod)];
     transparent.push_back({PrimitiveMesh::Stickman, TransparentKind::Figure, lod, uint32_t(out.Count()), dist2});

@@ -3,6 +3,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/render/EnabledList.h"
 #include "platform/render/SpriteAtlas.h"
 #include "platform/scene/GameObject.h"
 
@@ -10,8 +11,8 @@ namespace rs {
 
 namespace {
 
-std::vector<SpriteRenderer*>& EnabledList() {
-  static std::vector<SpriteRenderer*> list;
+EnabledList<SpriteRenderer>& Listed() {
+  static EnabledList<SpriteRenderer> list;
   return list;
 }
 
@@ -57,25 +58,9 @@ const Sprite* SpriteRenderer::activeSprite() {
   return resolved_;
 }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return EnabledList(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::Enabled() { return Listed().items(); }
 
-void SpriteRenderer::OnEnable() {
-  auto& list = EnabledList();
-  enabledSlot_ = int(list.size());
-  list.push_back(this);
-}
-
-void SpriteRenderer::OnDisable() {
-  auto& list = EnabledList();
-  if (enabledSlot_ < 0 || enabledSlot_ >= int(list.size()) || list[enabledSlot_] != this) {
-    std::erase(list, this);
-  } else {
-    SpriteRenderer* last = list.back();
-    list[enabledSlot_] = last;
-    last->enabledSlot_ = enabledSlot_;
-    list.pop_back();
-  }
-  enabledSlot_ = -1;
-}
+void SpriteRenderer::OnEnable() { Listed().Add(this); }
+void SpriteRenderer::OnDisable() { Listed().Remove(this); }
 
 }  // namespace rs

@@ -16,6 +16,7 @@
 
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
+#include "platform/render/EnabledList.h"
 #include "platform/scene/Component.h"
 
 namespace rs {
@@ -60,6 +61,7 @@ class SpriteRenderer : public Component {
   std::string resolvedName_;
   const Sprite* resolved_ = nullptr;
   bool resolvedOnce_ = false;
+  friend class EnabledList<SpriteRenderer>;
   int enabledSlot_ = -1;
 };
 

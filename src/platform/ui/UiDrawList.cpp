@@ -6,13 +6,7 @@ namespace rs {
 
 namespace {
 UiDrawList::Builder installedBuilder = nullptr;
-
-uint32_t Channel(float v) { return uint32_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
-
-uint32_t PackColor(Color c) {
-  return Channel(c.r) | (Channel(c.g) << 8) | (Channel(c.b) << 16) | (Channel(c.a) << 24);
-}
 
 void UiDrawList::Clear() {
   vertices.clear();

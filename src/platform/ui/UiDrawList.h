@@ -19,9 +19,6 @@ struct UiVertex {
   uint32_t color;    ///< RGBA8, r in the lowest byte
 };
 
-/// Packs a colour for a vertex (channels clamped to 0..1).
-uint32_t PackColor(Color c);
-
 /// A pixel rectangle, bottom-left origin.
 struct PixelRect {
   int x = 0, y = 0, width = 0, height = 0;
