@@ -46,6 +46,15 @@ void Reserve(GLenum target, GLuint buffer, size_t& capacity, size_t bytes) {
   gl::BufferData(target, GLsizeiptr(capacity), nullptr, GL_STREAM_DRAW);
 }
 
+// Fills the bound vertex buffer with one V per vertex of `mesh`; returns the stride.
+template <class V, class Make>
+GLsizei BufferVertices(const Mesh& mesh, Make make) {
+  std::vector<V> vertices(mesh.vertexCount());
+  for (size_t i = 0; i < vertices.size(); ++i) vertices[i] = make(i, mesh.positions[i], mesh.normals[i]);
+  gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(V)), vertices.data(), GL_STATIC_DRAW);
+  return GLsizei(sizeof(V));
+}
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -97,29 +106,18 @@ void GlRenderer::Upload(const Mesh& mesh, GpuMesh& out) {
   gl::GenBuffers(1, &out.ibo);
   gl::BindVertexArray(out.vao);
   gl::BindBuffer(GL_ARRAY_BUFFER, out.vbo);
-  const bool colored = mesh.colors.size() == mesh.vertexCount();
   GLsizei stride = 0;
-  if (colored) {
-    std::vector<ColoredMeshVertex> vertices(mesh.vertexCount());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
-      vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, mesh.colors[i]};
-    }
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(ColoredMeshVertex)), vertices.data(),
-                   GL_STATIC_DRAW);
-    stride = GLsizei(sizeof(ColoredMeshVertex));
+  if (mesh.colors.size() == mesh.vertexCount()) {
+    stride = BufferVertices<ColoredMeshVertex>(mesh, [&](size_t i, const Vector3& p, const Vector3& n) {
+      return ColoredMeshVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, mesh.colors[i]};
+    });
     gl::EnableVertexAttribArray(kVertexColorAttribute);
     gl::VertexAttribPointer(kVertexColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                             Offset(offsetof(ColoredMeshVertex, color)));
   } else {
-    std::vector<MeshVertex> vertices(mesh.vertexCount());
-    for (size_t i = 0; i < vertices.size(); ++i) {
-      const Vector3 &p = mesh.positions[i], &n = mesh.normals[i];
-      vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}};
-    }
-    gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                   GL_STATIC_DRAW);
-    stride = GLsizei(sizeof(MeshVertex));
+    stride = BufferVertices<MeshVertex>(mesh, [](size_t, const Vector3& p, const Vector3& n) {
+      return MeshVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}};
+    });
   }
   gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, out.ibo);
   gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
