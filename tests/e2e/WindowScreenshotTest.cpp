@@ -59,21 +59,27 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
   return ok;
 }
 
-TEST(WindowProgram, ScreenshotOfTheDemoSceneIsAFullPicture) {
-  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
+// Runs the window program under Xvfb with `arguments` and reads its screenshot.
+::testing::AssertionResult TakeScreenshot(const std::string& arguments, int& width, int& height,
+                                          std::vector<uint8_t>& rgba) {
   rs::test::ScratchDir dir;
-  std::string png = dir.In("out.png");
+  const std::string png = dir.In("shot.png");
   // Under the sanitizers, the GL driver's and D-Bus's own allocations that outlive
   // the program are not the program's leaks.
   const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-  ProgramRun r =
-      Shell(env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
-            dir.Path() + " --screenshot " + png + " --frames 30 --scene Demo --size 540x960");
-  ASSERT_EQ(r.status, 0) << r.out;
+  ProgramRun r = Shell(env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) +
+                       " --data-dir " + dir.Path() + " --screenshot " + png + " " + arguments);
+  if (r.status != 0) return ::testing::AssertionFailure() << "exit " << r.status << ": " << r.out;
+  std::string why;
+  if (!ReadPng(png, width, height, rgba, why)) return ::testing::AssertionFailure() << why;
+  return ::testing::AssertionSuccess();
+}
+
+TEST(WindowProgram, ScreenshotOfTheDemoSceneIsAFullPicture) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;
-  std::string why;
-  ASSERT_TRUE(ReadPng(png, w, h, pixels, why)) << why;
+  ASSERT_TRUE(TakeScreenshot("--frames 30 --scene Demo --size 540x960", w, h, pixels));
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
   std::unordered_set<uint32_t> colours;
@@ -87,17 +93,9 @@ TEST(WindowProgram, ScreenshotOfTheDemoSceneIsAFullPicture) {
 
 TEST(WindowProgram, TheTrackPreviewDrawsItsMergedTrackAndItsSprites) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
-  rs::test::ScratchDir dir;
-  std::string png = dir.In("track.png");
-  const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-  ProgramRun r =
-      Shell(env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
-            dir.Path() + " --screenshot " + png + " --frames 10 --scene TrackPreview --size 360x640");
-  ASSERT_EQ(r.status, 0) << r.out;
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;
-  std::string why;
-  ASSERT_TRUE(ReadPng(png, w, h, pixels, why)) << why;
+  ASSERT_TRUE(TakeScreenshot("--frames 10 --scene TrackPreview --size 360x640", w, h, pixels));
   ASSERT_EQ(w, 360);
   // The coins: unlit gold that no lit surface of the scene comes near.
   int gold = 0;
