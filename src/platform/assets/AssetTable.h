@@ -14,10 +14,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
 namespace rs {
+
+/// Reads the JSON file a table is made from. False when there is none (a table
+/// without its file is empty) or it cannot be read or parsed (one line in `errors`).
+bool ReadTableFile(const std::string& path, Json& doc, std::vector<std::string>& errors);
 
 template <class T>
 class AssetTable {

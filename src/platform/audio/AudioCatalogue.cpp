@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/assets/AssetChecker.h"
 #include "platform/assets/AssetTable.h"
@@ -51,20 +50,8 @@ void AudioCatalogue::Reload() { Table().Reload(); }
 
 void AudioCatalogue::ReadSounds(const std::string& path, std::vector<std::shared_ptr<const AudioClip>>& out,
                                 std::vector<std::string>& errors) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot be opened");
-    return;
-  }
   Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::exception& e) {
-    errors.push_back(path + ": not valid JSON: " + e.what());
-    return;
-  }
+  if (!ReadTableFile(path, doc, errors)) return;
   if (!doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_array()) {
     errors.push_back(path + ": expected an object with a \"sounds\" array");
     return;

@@ -1,8 +1,6 @@
 #include "platform/render/MaterialTable.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "platform/assets/AssetChecker.h"
 #include "platform/assets/AssetTable.h"
@@ -47,20 +45,8 @@ std::vector<std::string> MaterialTable::errors() { return Materials().errors(); 
 void MaterialTable::Reload() { Materials().Reload(); }
 
 void MaterialTable::ReadFile(const std::string& path, std::vector<Material>& out, std::vector<std::string>& errors) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back(path + ": cannot be opened");
-    return;
-  }
   Json doc;
-  try {
-    doc = Json::parse(in);
-  } catch (const Json::exception& e) {
-    errors.push_back(path + ": not valid JSON: " + e.what());
-    return;
-  }
+  if (!ReadTableFile(path, doc, errors)) return;
   if (!doc.is_object() || !doc.contains("materials") || !doc["materials"].is_object()) {
     errors.push_back(path + ": expected an object with a \"materials\" object of names to materials");
     return;
