@@ -1,0 +1,53 @@
+#pragma once
+// Everything the gun can damage: a target with hit points shown above it, the
+// rewards held inside, and the runner's contact. The kinds (blocks, barrels,
+// safes, skin cases, walls) fill in the abstract operations.
+#include <vector>
+
+#include "platform/core/Object.h"
+#include "platform/math/Math.h"
+#include "player/Interractable.h"
+
+namespace rs {
+
+class Transform;
+class WorldText;
+
+class Breakable : public Interractable {
+ public:
+  /// Stickmen the player loses on running into the object.
+  int damage = 0;
+  /// Shows the remaining hit points above the object.
+  Ref<WorldText> healthText;
+  /// Remaining hit points; may go below zero on the breaking hit.
+  int health = 0;
+  /// The reward objects held inside; each carries an IBreakeReward component.
+  std::vector<Ref<Transform>> breakeRewards;
+  /// The visible model: punched on a hit, tinted by paint and fire.
+  Ref<Transform> breakableObstacleModel;
+  /// The object stands on the level-end road.
+  bool isLevelEndObstacle = false;
+  /// Factor on incoming damage for level-end obstacles.
+  float endDamageMultiplier = 0.0f;
+  /// The burn tick has been started (set once, never cleared).
+  bool isBurning = false;
+  /// The electric tick has been started (set once, never cleared).
+  bool isElectrified = false;
+
+  void Interract(Transform& interractor) override = 0;
+  /// Gets the object ready for play (from the breakable manager at boot).
+  virtual void Init() = 0;
+  /// The gun's hit: `damage` hit points.
+  virtual void TakeDamage(int damage) = 0;
+  /// Called once as the object breaks.
+  virtual void OnDestroyed() = 0;
+
+  /// Tints the model permanently.
+  void ApplyColor(const Color& color);
+  /// Sets the object burning: an effect, a red tint and 5 damage every 0.2 s.
+  void ApplyFire();
+  /// Electrifies the object: an effect and 2 damage every 0.2 s.
+  void ApplyElectricity();
+};
+
+}  // namespace rs
