@@ -20,6 +20,7 @@ struct Style {
   std::string railColor;
   double startLength = 10;
   std::string startColor, finishColor, finishStripeColor;
+  std::string stickmanTemplate;  // what track stickmen and hidden rewards are instances of
 };
 
 struct Prop {
@@ -33,6 +34,17 @@ struct Environment {
   std::vector<Prop> props;
 };
 
+// One thing placed on the main track: a group of stickmen to pick up, or a
+// breakable target with stickmen hidden inside.
+struct TrackObject {
+  enum class Kind { Stickmen, Target } kind = Kind::Stickmen;
+  double x = 0, z = 0;
+  int count = 1;                 // stickmen in the group
+  bool line = false;             // stickmen one behind the other instead of side by side
+  std::string targetTemplate;    // "prefabs/Targets/Block"
+  int health = 1, damage = 1, rewards = 0;
+};
+
 struct LevelPlan {
   std::string rootName;  // "Level 7"
   std::string file;      // "Levels/7.json"
@@ -40,6 +52,7 @@ struct LevelPlan {
   int maxGunIndex = 0, environmentIndex = 0;
   bool varianted = false;
   double shortLength = 0, longLength = 0;
+  std::vector<TrackObject> track;
 };
 
 class Reader {
@@ -136,6 +149,8 @@ bool ReadStyle(Reader& r, const Json& recipe, Style& s) {
       !r.ColorMember(*j, "finishColor", p, s.finishColor) ||
       !r.ColorMember(*j, "finishStripeColor", p, s.finishStripeColor))
     return false;
+  if (r.Member(*j, "stickmanTemplate", p, false) && !r.String(*j, "stickmanTemplate", p, s.stickmanTemplate))
+    return false;
   const Json* colors = r.Member(*j, "roadColors", p);
   if (!colors) return false;
   if (!colors->is_array() || colors->empty()) return r.Fail(p + "/roadColors", "expected a list of colours");
@@ -220,6 +235,41 @@ bool ReadEnvironments(Reader& r, const Json& recipe, double& groundWidth, double
   return true;
 }
 
+// One entry of a level's "track" list: {"stickmen": 3, "z": 20} or
+// {"target": "prefabs/Targets/Block", "z": 40, "health": 6, "damage": 2, "rewards": 2}.
+bool ReadTrackObject(Reader& r, const Json& j, const std::string& p, const Style& style, const LevelPlan& plan,
+                     TrackObject& out) {
+  if (!j.is_object()) return r.Fail(p, "expected an object");
+  const double halfWidth = plan.width / 2;
+  if (!r.Number(j, "z", p, 0, plan.length, out.z) || !r.Number(j, "x", p, -halfWidth, halfWidth, out.x, false))
+    return false;
+  const bool stickmen = j.contains("stickmen"), target = j.contains("target");
+  if (stickmen == target) return r.Fail(p, "expected either \"stickmen\" (a count) or \"target\" (a template)");
+  std::set<std::string> known = {"z", "x"};
+  if (stickmen) {
+    out.kind = TrackObject::Kind::Stickmen;
+    std::string formation = "row";
+    if (!r.Int(j, "stickmen", p, 1, 100, out.count)) return false;
+    if (j.contains("formation") && !r.String(j, "formation", p, formation)) return false;
+    if (formation != "row" && formation != "line") return r.Fail(p + "/formation", "expected \"row\" or \"line\"");
+    out.line = formation == "line";
+    known.insert({"stickmen", "formation"});
+  } else {
+    out.kind = TrackObject::Kind::Target;
+    if (!r.String(j, "target", p, out.targetTemplate) || !r.Int(j, "health", p, 1, 1000000000, out.health) ||
+        !r.Int(j, "damage", p, 0, 1000, out.damage) || !r.Int(j, "rewards", p, 0, 20, out.rewards, false))
+      return false;
+    known.insert({"target", "health", "damage", "rewards"});
+  }
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (!known.count(it.key()))
+      return r.Fail(p + "/" + it.key(), "unknown member (stickmen: z, x, stickmen, formation; targets: z, x, "
+                                        "target, health, damage, rewards)");
+  if ((stickmen || out.rewards > 0) && style.stickmanTemplate.empty())
+    return r.Fail(p, "stickmen need /style/stickmanTemplate");
+  return true;
+}
+
 bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& style, int environmentCount,
                LevelPlan& plan) {
   plan.width = style.roadWidth;
@@ -232,6 +282,14 @@ bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& styl
     if (!r.Number(*v, "short", p + "/variants", 1, 10000, plan.shortLength) ||
         !r.Number(*v, "long", p + "/variants", 1, 10000, plan.longLength))
       return false;
+  }
+  if (const Json* track = r.Member(j, "track", p, false)) {
+    if (!track->is_array()) return r.Fail(p + "/track", "expected a list of track objects");
+    for (size_t i = 0; i < track->size(); ++i) {
+      TrackObject object;
+      if (!ReadTrackObject(r, (*track)[i], p + "/track/" + std::to_string(i), style, plan, object)) return false;
+      plan.track.push_back(std::move(object));
+    }
   }
   return r.error().empty();
 }
@@ -281,6 +339,51 @@ Json Section(const std::string& name, const Style& s, double width, double z0, d
   return {{"name", name}, {"children", std::move(children)}};
 }
 
+// Stickmen stand 1.1 apart: side by side across the road, or one behind the other.
+constexpr double kStickmanSpacing = 1.1;
+
+// The track objects of a level under one parent, so they read as a group in the file.
+Json BuildTrackObjects(const LevelPlan& plan, const Style& s) {
+  const std::string parent = plan.rootName + "/Track Objects";
+  Json children = Json::array();
+  int groups = 0, targets = 0;
+  for (const TrackObject& o : plan.track) {
+    if (o.kind == TrackObject::Kind::Stickmen) {
+      Json men = Json::array();
+      for (int i = 0; i < o.count; ++i) {
+        const double offset = (i - (o.count - 1) / 2.0) * kStickmanSpacing;
+        men.push_back({{"template", s.stickmanTemplate},
+                       {"name", "Stickman " + std::to_string(i + 1)},
+                       {"position", o.line ? Vec(0, 0, i * kStickmanSpacing) : Vec(offset, 0, 0)},
+                       {"rotation", Vec(0, 180, 0)}});
+      }
+      children.push_back({{"name", "Stickmen " + std::to_string(++groups)},
+                          {"position", Vec(o.x, 0, o.z)},
+                          {"children", std::move(men)}});
+      continue;
+    }
+    const std::string name = "Target " + std::to_string(++targets);
+    Json rewards = Json::array(), rewardPaths = Json::array();
+    for (int i = 0; i < o.rewards; ++i) {
+      const std::string rewardName = "Reward " + std::to_string(i + 1);
+      const double offset = (i - (o.rewards - 1) / 2.0) * 0.5;
+      rewards.push_back({{"template", s.stickmanTemplate}, {"name", rewardName}, {"position", Vec(offset, 0, 0)},
+                         {"rotation", Vec(0, 180, 0)}});
+      rewardPaths.push_back(parent + "/" + name + "/" + rewardName);
+    }
+    Json target = {{"template", o.targetTemplate},
+                   {"name", name},
+                   {"position", Vec(o.x, 0, o.z)},
+                   {"overrides", Json::array({{{"component", "BreakableObstacle"},
+                                               {"fields", {{"health", o.health},
+                                                           {"damage", o.damage},
+                                                           {"breakeRewards", std::move(rewardPaths)}}}}})}};
+    if (!rewards.empty()) target["children"] = std::move(rewards);
+    children.push_back(std::move(target));
+  }
+  return {{"name", "Track Objects"}, {"children", std::move(children)}};
+}
+
 Json BuildLevel(const LevelPlan& plan, const Style& s) {
   Json fields = {{"maxGunIndex", plan.maxGunIndex},
                  {"environmentIndex", plan.environmentIndex},
@@ -295,6 +398,7 @@ Json BuildLevel(const LevelPlan& plan, const Style& s) {
                            Vec(plan.width, s.thickness, s.startLength), s.startColor));
   int piece = 0;
   children.push_back(Section("Track", s, plan.width, 0, plan.length, piece, !plan.varianted));
+  if (!plan.track.empty()) children.push_back(BuildTrackObjects(plan, s));
   if (plan.varianted) {
     int shortPiece = piece, longPiece = piece;
     Json shortPart = Section("Short", s, plan.width, plan.length, plan.length + plan.shortLength, shortPiece, true);

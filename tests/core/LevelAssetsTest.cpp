@@ -115,5 +115,60 @@ TEST(LevelAssets, TheGeneratorRefusesARecipeThatDoesNotFit) {
   EXPECT_THAT(error, HasSubstr("/levels: expected the 80 main levels"));
 }
 
+// Stickmen groups and targets with stickmen hidden inside, as the level file holds them.
+TEST(LevelAssets, TrackObjectsArePlacedWithTheirHiddenRewards) {
+  Json recipe = Recipe();
+  recipe["style"]["stickmanTemplate"] = "prefabs/Stickman";
+  recipe["levels"][0]["track"] = Json::parse(R"([
+    {"stickmen": 3, "z": 12},
+    {"stickmen": 2, "z": 20, "x": 1.5, "formation": "line"},
+    {"target": "prefabs/Targets/Block", "z": 40, "health": 6, "damage": 2, "rewards": 2}])");
+  std::vector<LevelGenerator::Output> out;
+  std::string error;
+  ASSERT_TRUE(LevelGenerator::Generate(recipe, "recipe.json", out, error)) << error;
+  const Json level = Json::parse(out[0].text);
+  const Json* objects = nullptr;
+  for (const Json& child : level["children"])
+    if (child["name"] == "Track Objects") objects = &child;
+  ASSERT_NE(objects, nullptr);
+  const Json& groups = (*objects)["children"];
+  ASSERT_EQ(groups.size(), 3u);
+  EXPECT_EQ(groups[0]["children"].size(), 3u);
+  EXPECT_EQ(groups[0]["children"][0]["position"], Json::parse("[-1.1, 0, 0]"));
+  EXPECT_EQ(groups[1]["position"], Json::parse("[1.5, 0, 20]"));
+  EXPECT_EQ(groups[1]["children"][1]["position"], Json::parse("[0, 0, 1.1]"));
+  const Json& target = groups[2];
+  EXPECT_EQ(target["template"], "prefabs/Targets/Block");
+  EXPECT_EQ(target["name"], "Target 1");
+  const Json& fields = target["overrides"][0]["fields"];
+  EXPECT_EQ(fields["health"], 6);
+  EXPECT_EQ(fields["damage"], 2);
+  EXPECT_EQ(fields["breakeRewards"], Json::parse(R"(["Level 1/Track Objects/Target 1/Reward 1",
+                                                     "Level 1/Track Objects/Target 1/Reward 2"])"));
+  EXPECT_EQ(target["children"].size(), 2u);
+
+  struct Case {
+    Json entry;
+    const char* error;
+  };
+  const Case cases[] = {
+      {Json::parse(R"({"z": 10})"), "/levels/0/track/0: expected either \"stickmen\" (a count) or \"target\""},
+      {Json::parse(R"({"stickmen": 2, "z": 500})"), "/levels/0/track/0/z: expected a number from 0 to 140"},
+      {Json::parse(R"({"stickmen": 2, "z": 5, "x": 9})"), "/levels/0/track/0/x: expected a number from -4 to 4"},
+      {Json::parse(R"({"stickmen": 2, "z": 5, "formation": "circle"})"), "/formation: expected \"row\" or \"line\""},
+      {Json::parse(R"({"target": "prefabs/Targets/Block", "z": 5, "damage": 1})"), "/levels/0/track/0/health: missing"},
+      {Json::parse(R"({"stickmen": 2, "z": 5, "hp": 1})"), "/levels/0/track/0/hp: unknown member"},
+  };
+  for (const Case& c : cases) {
+    Json bad = recipe;
+    bad["levels"][0]["track"] = Json::array({c.entry});
+    EXPECT_FALSE(LevelGenerator::Generate(bad, "recipe.json", out, error)) << c.entry.dump();
+    EXPECT_THAT(error, HasSubstr(c.error)) << c.entry.dump();
+  }
+  recipe["style"].erase("stickmanTemplate");
+  EXPECT_FALSE(LevelGenerator::Generate(recipe, "recipe.json", out, error));
+  EXPECT_THAT(error, HasSubstr("/levels/0/track/0: stickmen need /style/stickmanTemplate"));
+}
+
 }  // namespace
 }  // namespace rs::test
