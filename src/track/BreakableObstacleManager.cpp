@@ -6,10 +6,15 @@
 namespace rs {
 
 void BreakableObstacleManager::Init() {
+  initialized_ = true;
   std::vector<Breakable*> found;
   gameObject().GetComponentsInChildren(found);
   obstacles.assign(found.begin(), found.end());
   for (Breakable* b : found) b->Init();
+}
+
+void BreakableObstacleManager::Start() {
+  if (!initialized_) Init();
 }
 
 RS_REGISTER_COMPONENT(BreakableObstacleManager);
