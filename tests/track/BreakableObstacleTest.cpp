@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gun/GunManager.h"
+#include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/backends/null/NullAudioDevice.h"
@@ -415,6 +416,18 @@ TEST_F(BreakableObstacleTest, TheManagerSetsUpTheActiveTargetsBelowItInOrder) {
   EXPECT_EQ(Text(*first), "2.5K");
   EXPECT_EQ(rewards[1]->activations, 1);
   EXPECT_EQ(Text(*elsewhere), "30");  // the template's text, untouched
+}
+
+TEST_F(BreakableObstacleTest, AClonedBlockPointsAtItsOwnPartsAndWritesThemAsPaths) {
+  BreakableObstacle* b = Block("Vault");
+  GameObject* copy = Assets::Instantiate(b->gameObject());
+  ASSERT_NE(copy, nullptr);
+  auto* c = copy->GetComponent<BreakableObstacle>();
+  EXPECT_EQ(c->breakableObstacleModel.Get(), copy->transform().Find("Model"));
+  EXPECT_TRUE(c->isVault);
+  const Json fields = Assets::ToJson(b->gameObject())["components"][0]["fields"];
+  EXPECT_EQ(fields["breakableObstacleModel"], "Vault/Model");
+  EXPECT_EQ(fields["fractureObstacle"], "Vault/Fracture");
 }
 
 }  // namespace
