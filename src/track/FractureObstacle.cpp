@@ -22,7 +22,9 @@ constexpr float kShrinkDelayMax = 0.9f;
 }  // namespace
 
 void FractureObstacle::DeclareFields(FieldList<FractureObstacle>& f) {
-  f.Add("rigidbodies", &FractureObstacle::rigidbodies).Add("breakeForce", &FractureObstacle::breakeForce);
+  f.Add("rigidbodies", &FractureObstacle::rigidbodies)
+      .Add("breakeForce", &FractureObstacle::breakeForce)
+      .Method("Expode", &FractureObstacle::Expode);
 }
 
 RS_REGISTER_COMPONENT(FractureObstacle);

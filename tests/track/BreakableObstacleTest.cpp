@@ -418,6 +418,20 @@ TEST_F(BreakableObstacleTest, TheManagerSetsUpTheActiveTargetsBelowItInOrder) {
   EXPECT_EQ(Text(*elsewhere), "30");  // the template's text, untouched
 }
 
+TEST_F(BreakableObstacleTest, BreakingRaisesTheCallsBoundToIt) {
+  BreakableObstacle* b = Block("Block", 20);
+  BreakableObstacle* neighbour = Block("WideWall", 30);
+  GameObject* fracture = &neighbour->fractureObstacle->gameObject();
+  fracture->SetActive(true);
+  ASSERT_TRUE(b->destroyedEvent.Add(*fracture, "FractureObstacle", "Expode"));
+  b->health = 5;
+  b->TakeDamage(5);
+  b->TakeDamage(5);
+  EXPECT_EQ(fracture->transform().parent(), nullptr) << "the neighbour's pieces were set off";
+  EXPECT_FALSE(neighbour->fractureObstacle->rigidbodies[0]->isKinematic());
+  EXPECT_EQ(neighbour->health, 150);
+}
+
 TEST_F(BreakableObstacleTest, AClonedBlockPointsAtItsOwnPartsAndWritesThemAsPaths) {
   BreakableObstacle* b = Block("Vault");
   GameObject* copy = Assets::Instantiate(b->gameObject());
