@@ -101,16 +101,17 @@ void DestroyObject(GameObject& go) { go.world().Destroy(&go); }
 }  // namespace
 
 void BreakableObstacle::DeclareFields(FieldList<BreakableObstacle>& f) {
-  f.Inherit<Breakable>().Add("fractureObstacle", &BreakableObstacle::fractureObstacle).Add("isVault",
-                                                                                          &BreakableObstacle::isVault);
+  f.Inherit<Breakable>()
+      .Add("fractureObstacle", &BreakableObstacle::fractureObstacle)
+      .Add("isVault", &BreakableObstacle::isVault);
 }
 
 RS_REGISTER_COMPONENT(BreakableObstacle);
 
 void BreakableObstacle::Awake() {
+  const float endDamageLevel = static_cast<float>(Prefs::GetInt(kEndDamageLevelKey, 0));
   if (isLevelEndObstacle)
-    endDamageMultiplier =
-        1.0f + RemoteConfigManager::GetDamageMultiplierPerLevel() * static_cast<float>(Prefs::GetInt(kEndDamageLevelKey, 0));
+    endDamageMultiplier = 1.0f + RemoteConfigManager::GetDamageMultiplierPerLevel() * endDamageLevel;
   if (RemoteConfigManager::GetBreakableObstaclesKillInstantly()) damage = kInstantKillDamage;
 }
 

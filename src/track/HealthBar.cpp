@@ -49,7 +49,8 @@ void HealthBar::InitializeHealthBar(float totalHealth) {
   FindWidgets();
   _maxHealth = totalHealth;
   _currentHealth = totalHealth;
-  if (Text* text = healthValueText.Get()) text->SetText(Extentions::ToStringShortenedNumber(static_cast<int>(totalHealth)));
+  if (Text* text = healthValueText.Get())
+    text->SetText(Extentions::ToStringShortenedNumber(static_cast<int>(totalHealth)));
 }
 
 void HealthBar::SetHealth(float health) {
