@@ -300,7 +300,9 @@ TEST_P(BreakableContactTest, RunningIntoABlockBouncesCostsStickmenAndAnswersOnce
   EXPECT_EQ(std::get<int32_t>(sent[0].params.Entries()[0].second), c.killInstantly ? 1000 : 3);
   EXPECT_EQ(sent[0].params.Entries()[1].first, "obstacle_name");
   EXPECT_EQ(std::get<std::string>(sent[0].params.Entries()[1].second), "Block 4");
-  if (c.remains) EXPECT_FALSE(b->GetComponent<BoxCollider>()->enabled());  // one contact only
+  if (c.remains) {
+    EXPECT_FALSE(b->GetComponent<BoxCollider>()->enabled());  // one contact only
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
