@@ -17,6 +17,7 @@
 #include "platform/services/Services.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
+#include "track/Breakable.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv) {
   summary["objects"] = world.objectCount();
   auto* analytics = dynamic_cast<rs::LocalAnalytics*>(&rs::Services::Analytics());
   summary["analyticsRecords"] = analytics ? analytics->RecordCount() : 0;
+  summary["targetsBroken"] = rs::Breakable::BrokenCount();
   std::printf("%s\n", summary.dump().c_str());
   return 0;
 }

@@ -2,8 +2,11 @@
 // Everything the gun can damage: a target with hit points shown above it, the
 // rewards held inside, and the runner's contact. The kinds (blocks, barrels,
 // safes, skin cases, walls) fill in the abstract operations.
+#include <cstdint>
 #include <vector>
 
+#include "platform/assets/Fields.h"
+#include "platform/assets/SceneEvent.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "player/Interractable.h"
@@ -15,6 +18,8 @@ class WorldText;
 
 class Breakable : public Interractable {
  public:
+  static void DeclareFields(FieldList<Breakable>& f);
+
   /// Stickmen the player loses on running into the object.
   int damage = 0;
   /// Shows the remaining hit points above the object.
@@ -33,6 +38,8 @@ class Breakable : public Interractable {
   bool isBurning = false;
   /// The electric tick has been started (set once, never cleared).
   bool isElectrified = false;
+  /// Calls the level's author binds to the object breaking (raised once, as it breaks).
+  SceneEvent<> destroyedEvent;
 
   void Interract(Transform& interractor) override = 0;
   /// Gets the object ready for play (from the breakable manager at boot).
@@ -48,6 +55,23 @@ class Breakable : public Interractable {
   void ApplyFire();
   /// Electrifies the object: an effect and 2 damage every 0.2 s.
   void ApplyElectricity();
+
+  /// Broken: the hit points are gone (a broken target takes no more damage).
+  bool IsBroken() const { return health <= 0; }
+
+  /// Targets broken since the program started (every kind counts once as it breaks).
+  static int64_t BrokenCount() { return brokenCount_; }
+
+ protected:
+  /// 5 damage every 0.2 s until the object is broken or destroyed.
+  Coroutine BurnCo();
+  /// 2 damage every 0.2 s until the object is broken or destroyed.
+  Coroutine Electrify_CO();
+  /// Each kind calls this once, on the hit that breaks it.
+  static void CountBroken() { ++brokenCount_; }
+
+ private:
+  static inline int64_t brokenCount_ = 0;
 };
 
 }  // namespace rs

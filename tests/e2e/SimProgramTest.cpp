@@ -27,6 +27,7 @@ TEST(SimProgram, RunsTheFramesAndPrintsASummary) {
   EXPECT_DOUBLE_EQ(summary["seconds"].get<double>(), 0.5);
   EXPECT_EQ(summary["state"], "Standby") << "the game scene booted";
   EXPECT_EQ(summary["levelAsset"], "Levels/1");
+  EXPECT_EQ(summary["targetsBroken"], 0) << "nothing shoots before the first touch";
 }
 
 TEST(SimProgram, ARunFromTheSplashRepeatsExactly) {

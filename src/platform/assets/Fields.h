@@ -573,6 +573,24 @@ struct FieldCodec<Ref<GameObject>> {
   static void Copy(const Ref<GameObject>& s, Ref<GameObject>& d, FieldCopier& c) { d = c.Map(s.Get()); }
 };
 
+/// The transform of an object of the same file, by path ("Root/Child"), or null.
+template <>
+struct FieldCodec<Ref<Transform>> {
+  static bool Read(const Json& j, Ref<Transform>& out, FieldReader& r) {
+    Ref<GameObject> go;
+    if (!FieldCodec<Ref<GameObject>>::Read(j, go, r)) return false;
+    out = go ? &go->transform() : nullptr;
+    return true;
+  }
+  static void Write(const Ref<Transform>& v, Json& out, FieldWriter& w) {
+    out = w.ObjectRef(v ? &v->gameObject() : nullptr);
+  }
+  static void Copy(const Ref<Transform>& s, Ref<Transform>& d, FieldCopier& c) {
+    GameObject* go = s ? c.Map(&s->gameObject()) : nullptr;
+    d = go ? &go->transform() : nullptr;
+  }
+};
+
 /// A component of the same file: the path of its object, then the first (or the
 /// index-th) component there that is a T; or null.
 template <class T>

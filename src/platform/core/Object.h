@@ -38,6 +38,17 @@ class Object {
   uint64_t instanceId_;
 };
 
+/// Where a Ref finds the life of what it points at: the object itself, or the
+/// Object an interface is implemented by. A type that lives inside an object (a
+/// game object's Transform) specialises it to name that object.
+template <class T>
+struct RefLife {
+  static const Object* Of(const T* p) {
+    if constexpr (std::is_base_of_v<Object, T>) return p;
+    else return dynamic_cast<const Object*>(p);
+  }
+};
+
 /// Non-owning reference to an object (or to an interface implemented by one).
 /// Reads as empty once the object has been destroyed.
 template <class T>
@@ -78,9 +89,7 @@ class Ref {
  private:
   void Acquire(T* p) {
     if (!p) return;
-    const Object* o;
-    if constexpr (std::is_base_of_v<Object, T>) o = p;
-    else o = dynamic_cast<const Object*>(p);
+    const Object* o = RefLife<T>::Of(p);
     if (!o) return;
     ptr_ = p;
     token_ = o->lifeToken();

@@ -243,4 +243,6 @@ Transform& Transform::root() {
   return *t;
 }
 
+const Object* RefLife<Transform>::Of(const Transform* t) { return t ? &t->gameObject() : nullptr; }
+
 }  // namespace rs

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace rs {
@@ -113,6 +114,12 @@ class Transform {
   mutable bool dirty_ = true;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
+};
+
+/// A Ref<Transform> lives as long as the transform's game object.
+template <>
+struct RefLife<Transform> {
+  static const Object* Of(const Transform* t);
 };
 
 }  // namespace rs

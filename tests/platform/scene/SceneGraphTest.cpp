@@ -124,14 +124,16 @@ TEST_F(SceneGraph, ReferencesReadEmptyOnceDestroyed) {
   Ref<GameObject> rootRef = root, childRef = child;
   Ref<Probe> probe = child->AddComponent<Probe>();
   Ref<Greeter> greeter = child->AddComponent<Friendly>();
+  Ref<Transform> childTransform = &child->transform();  // lives as long as its object
   EXPECT_EQ(greeter->Greet(), 7);
 
   w.Destroy(root);
   w.Destroy(root);  // twice is harmless
-  EXPECT_TRUE(rootRef && childRef && probe) << "alive until the end of the frame";
+  EXPECT_TRUE(rootRef && childRef && probe && childTransform) << "alive until the end of the frame";
   tw.Frames(1);
   EXPECT_FALSE(rootRef);
   EXPECT_FALSE(childRef);
+  EXPECT_FALSE(childTransform);
   EXPECT_FALSE(probe);
   EXPECT_FALSE(greeter);
   EXPECT_EQ(w.objectCount(), 0u);

@@ -1,0 +1,232 @@
+#include "track/BreakableObstacle.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/RemoteConfigManager.h"
+#include "core/SceneController.h"
+#include "gun/GunManager.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
+#include "platform/services/AnalyticsParams.h"
+#include "platform/services/Services.h"
+#include "platform/store/Prefs.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/WorldText.h"
+#include "player/Player.h"
+#include "presentation/AudioManager.h"
+#include "presentation/Extentions.h"
+#include "presentation/Haptics.h"
+#include "track/FractureObstacle.h"
+#include "track/IBreakeReward.h"
+
+namespace rs {
+
+namespace {
+
+constexpr const char* kEndDamageLevelKey = "EndDamageIncrementalLevel";
+constexpr float kInitDamageBonusPerLevel = 0.1f;
+constexpr int kInstantKillDamage = 1000;
+
+constexpr float kPunchStrength = 0.1f;
+constexpr float kPunchTime = 0.3f;
+constexpr int kPunchVibrato = 10;
+constexpr float kPunchElasticity = 1.0f;
+
+// Rewards of a track block land ahead of it and stay as pickups.
+constexpr float kAheadMin = 10.0f;
+constexpr float kAheadMax = 12.0f;
+constexpr float kAheadJumpHeight = 4.0f;
+constexpr float kAheadJumpTime = 0.5f;
+// Rewards of a level-end block fly into the player and pay at once.
+constexpr float kToPlayerScale = 1.5f;
+constexpr float kToPlayerScaleTime = 0.2f;
+const Vector3 kToPlayerLocalTarget{0.0f, 1.0f, 1.0f};
+constexpr float kToPlayerJumpHeight = 2.5f;
+constexpr float kToPlayerJumpTime = 0.35f;
+constexpr int kRewardPay = 1;
+constexpr int kVaultRewardPay = 5;
+
+constexpr float kPopMinPitch = 0.2f;
+constexpr float kPopMaxPitch = 0.3f;
+const Vector3 kBounce{1.0f, 1.0f, 0.1f};  // length, height, seconds
+
+// A fracture's pieces are gone 1.5 s after the blast at the latest; its emptied
+// object follows.
+constexpr float kFractureLifetime = 2.0f;
+
+void Send(const char* eventName, const AnalyticsParams& params) {
+  Services::Analytics().CustomEvent(eventName, SceneController::AnalyticsLevel(), params);
+}
+
+Gun* CurrentGun() {
+  GunManager* guns = GunManager::Instance();
+  return guns ? guns->currentGun.Get() : nullptr;
+}
+
+// The stickmen the player holds now.
+int HeldStickmen() {
+  Gun* gun = CurrentGun();
+  return gun ? static_cast<int>(gun->collectedStickmen.size()) : 0;
+}
+
+// The gun gives up `count` stickmen (all it has when it holds fewer).
+// Gun::LooseStickmen comes with the gun's own code; until then the loss is logged.
+void LooseStickmen(int count) {
+  Log::Info("BreakableObstacle: the gun loses " + std::to_string(count) +
+            " stickmen (Gun::LooseStickmen is not built yet; skipped)");
+}
+
+// Money paid at once into the stored balance by a level-end reward.
+// CurrencyManager::AddCurrencyCount comes with the currency code; until then it is logged.
+void AddCurrencyCount(int amount) {
+  Log::Info("BreakableObstacle: CurrencyManager.AddCurrencyCount(" + std::to_string(amount) +
+            ") is not built yet; skipped");
+}
+
+// The level-end road's multiplier and the upgrades' affordability. EndRoad and
+// IncrementalManager come with the level end and the upgrades; until then logged.
+void RegisterLevelEndContact(const GameObject& obstacle) {
+  Log::Info("BreakableObstacle: " + obstacle.name() +
+            ": EndRoad.RegisterMultiplier and IncrementalManager.HandleAffordability are not built yet; skipped");
+}
+
+void DestroyObject(GameObject& go) { go.world().Destroy(&go); }
+
+}  // namespace
+
+void BreakableObstacle::DeclareFields(FieldList<BreakableObstacle>& f) {
+  f.Inherit<Breakable>()
+      .Add("fractureObstacle", &BreakableObstacle::fractureObstacle)
+      .Add("isVault", &BreakableObstacle::isVault);
+}
+
+RS_REGISTER_COMPONENT(BreakableObstacle);
+
+void BreakableObstacle::Awake() {
+  const float endDamageLevel = static_cast<float>(Prefs::GetInt(kEndDamageLevelKey, 0));
+  if (isLevelEndObstacle)
+    endDamageMultiplier = 1.0f + RemoteConfigManager::GetDamageMultiplierPerLevel() * endDamageLevel;
+  if (RemoteConfigManager::GetBreakableObstaclesKillInstantly()) damage = kInstantKillDamage;
+}
+
+void BreakableObstacle::Init() {
+  initialHealth_ = health;
+  if (WorldText* text = healthText.Get()) initialFontSize_ = text->fontSize;
+  ShowHealth(health, "");
+  for (const Ref<Transform>& reward : breakeRewards) {
+    if (Transform* t = reward.Get())
+      if (auto* r = t->gameObject().GetComponent<IBreakeReward>()) r->Activate();
+  }
+  // Every block takes this factor, though only level-end blocks use it. It is what a
+  // level-end block keeps: the manager's pass runs after the creation step.
+  endDamageMultiplier = 1.0f + kInitDamageBonusPerLevel * static_cast<float>(Prefs::GetInt(kEndDamageLevelKey, 0));
+}
+
+void BreakableObstacle::ShowHealth(int value, const char* format) {
+  WorldText* text = healthText.Get();
+  if (!text) return;
+  text->SetText(Extentions::ToStringShortenedNumber(value, format));
+  // The number shrinks with the hit points left, down to a size still read at a glance.
+  if (initialHealth_ > 0 && initialFontSize_ > 0.0f) {
+    const float share = std::clamp(static_cast<float>(value) / static_cast<float>(initialHealth_), 0.0f, 1.0f);
+    text->fontSize = initialFontSize_ * std::max(kMinTextScale, share);
+  }
+}
+
+void BreakableObstacle::TakeDamage(int damage) {
+  // Two hits in one frame (two shots, a tick and a shot, chained blasts) must not
+  // break the block twice and throw its rewards twice.
+  if (IsBroken()) return;
+  const int previous = health;
+  if (isLevelEndObstacle) damage = static_cast<int>(endDamageMultiplier * static_cast<float>(damage));
+  health = previous - damage;
+  ShowHealth(previous - damage, "0.0");
+  if (Transform* model = breakableObstacleModel.Get()) {
+    Tweens::Complete(*model);
+    Tweens::PunchScale(*model, Vector3::one() * kPunchStrength, kPunchTime, kPunchVibrato, kPunchElasticity);
+  }
+  if (health > 0) return;
+  Break();
+}
+
+void BreakableObstacle::Break() {
+  CountBroken();
+  if (WorldText* text = healthText.Get()) text->SetEnabled(false);
+  for (const Ref<Transform>& ref : breakeRewards) {
+    Transform* reward = ref.Get();
+    if (!reward) continue;
+    if (isLevelEndObstacle) ThrowToPlayer(*reward);
+    else ThrowAhead(*reward);
+  }
+  if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
+  OnDestroyed();
+  destroyedEvent.Invoke();
+  // The pieces fly from where the block stood: out of it before it shrinks away.
+  if (FractureObstacle* fracture = fractureObstacle.Get()) {
+    fracture->gameObject().SetActive(true);
+    fracture->Expode();
+    fracture->gameObject().world().Destroy(&fracture->gameObject(), kFractureLifetime);
+  }
+  transform().SetLocalScale(Vector3::zero());
+  DestroyObject(gameObject());
+}
+
+void BreakableObstacle::ThrowAhead(Transform& reward) {
+  reward.SetParent(nullptr, true);
+  const Vector3 from = reward.position();
+  const Vector3 to{from.x, 0.0f, from.z + Random::Range(kAheadMin, kAheadMax)};
+  Tweens::Jump(reward, to, kAheadJumpHeight, 1, kAheadJumpTime).SetEase(Ease::Linear);
+}
+
+void BreakableObstacle::ThrowToPlayer(Transform& reward) {
+  const int pay = isVault ? kVaultRewardPay : kRewardPay;
+  Player* player = Player::Instance();
+  if (!player) {
+    // Nowhere to fly to: the money is paid where the block stood.
+    AddCurrencyCount(pay);
+    DestroyObject(reward.gameObject());
+    return;
+  }
+  reward.SetParent(&player->transform(), true);
+  Tweens::Scale(reward, kToPlayerScale, kToPlayerScaleTime);
+  GameObject* go = &reward.gameObject();
+  Tweens::LocalJump(reward, kToPlayerLocalTarget, kToPlayerJumpHeight, 1, kToPlayerJumpTime)
+      .SetEase(Ease::Linear)
+      .OnComplete([go, pay] {
+        Haptics::Soft();
+        AddCurrencyCount(pay);
+        DestroyObject(*go);
+      });
+}
+
+void BreakableObstacle::Interract(Transform& interractor) {
+  const int held = HeldStickmen();
+  const float pitch = Random::Range(kPopMinPitch, kPopMaxPitch);
+  if (AudioManager* audio = AudioManager::Instance()) audio->Play("Pop_2", 0.0f, 1.0f, pitch);
+  if (isLevelEndObstacle) {
+    RegisterLevelEndContact(gameObject());
+  } else {
+    if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);  // one contact only
+    Send("collided_with_breakable_obstacle",
+         AnalyticsParams().Set("breakable_obstacle_damage", damage).Set("obstacle_name", gameObject().name()));
+  }
+  if (damage < held) {
+    // Smashed through: the block and what it held are gone, nothing is thrown.
+    for (const Ref<Transform>& reward : breakeRewards)
+      if (Transform* t = reward.Get()) DestroyObject(t->gameObject());
+    DestroyObject(gameObject());
+  }
+  Player* player = interractor.gameObject().GetComponent<Player>();
+  if (!player) player = Player::Instance();
+  if (player && player->cc) player->cc->BounceBack(kBounce.x, kBounce.y, kBounce.z);
+  LooseStickmen(damage);
+  Haptics::Medium();
+}
+
+}  // namespace rs
