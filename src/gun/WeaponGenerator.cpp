@@ -650,11 +650,13 @@ bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std:
     if (t.name != TierNames()[i])
       return r.Fail(p + "/name", "expected \"" + TierNames()[i] + "\": the tiers are listed in ladder order"),
              failed();
-    if (!ReadTier(r, (*list)[i], p, height, t)) return failed();
+    // The ladder first: a capacity out of step is the fault, not the segments that fit it.
+    if (!r.Int((*list)[i], "capacity", p, 1, 500, t.capacity)) return failed();
     if (i > 0 && t.capacity < tiers[i - 1].capacity + 2)
       return r.Fail(p + "/capacity", "expected at least " + std::to_string(tiers[i - 1].capacity + 2) +
                                          ": each tier holds at least two more than the one before"),
              failed();
+    if (!ReadTier(r, (*list)[i], p, height, t)) return failed();
   }
 
   Json lengths = Json::array();
