@@ -558,7 +558,9 @@ Json BuildArmory(const std::vector<Tier>& tiers) {
   for (size_t i = 0; i < tiers.size(); ++i) {
     const Tier& t = tiers[i];
     const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
-    const float cx = (col - (kColumns - 1) * 0.5f) * kColumnWidth;
+    // A last tier alone on its row stands in the middle.
+    const bool alone = row == rows - 1 && tiers.size() % kColumns == 1;
+    const float cx = alone ? 0.0f : (col - (kColumns - 1) * 0.5f) * kColumnWidth;
     const float cy = ((rows - 1) * 0.5f - row) * kRowHeight;
     // Turned, the weapon's z runs mostly along the screen's x: centre it on its slot.
     const float midZ = (t.bounds.min.z + t.bounds.max.z) * 0.5f;
@@ -566,12 +568,12 @@ Json BuildArmory(const std::vector<Tier>& tiers) {
     const float yaw = kYaw * Mathf::Deg2Rad;
     Json weapon = BuildTier(t, false);
     shelf["children"].push_back({{"name", weapon["name"]},
-                                 {"position", Vec({cx - midZ * std::sin(yaw), cy - 0.9f - bottom, -midZ * std::cos(yaw)})},
+                                 {"position", Vec({cx - midZ * std::sin(yaw), cy - 0.75f - bottom, -midZ * std::cos(yaw)})},
                                  {"rotation", Json::array({0, kYaw, 0})},
                                  {"children", weapon["children"]}});
     shelf["children"].push_back(
         {{"name", t.name + " Label"},
-         {"position", Vec({cx, cy - 1.25f, 0})},
+         {"position", Vec({cx, cy - 1.2f, 0})},
          {"components",
           Json::array({{{"type", "WorldText"},
                         {"fields", {{"text", std::to_string(i + 1) + ". " + t.gunName + "  (" + std::to_string(t.capacity) + ")"},
