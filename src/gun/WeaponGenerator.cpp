@@ -164,10 +164,11 @@ double Round(double v, double unit) {
 Json Vec(Vector3 v, double unit = 0.001) { return Json::array({Round(v.x, unit), Round(v.y, unit), Round(v.z, unit)}); }
 Json Euler(Quaternion q) {
   Vector3 e = q.EulerAngles();
+  // Angles in (-180, 180], to a tenth of a degree.
   auto norm = [](float a) {
     double r = Round(a, 0.1);
-    if (r >= 360) r -= 360;
-    return r > 180 ? r - 360 : r;
+    if (r > 180) r = Round(r - 360, 0.1);
+    return r <= -180 ? Round(r + 360, 0.1) : r;
   };
   return Json::array({norm(e.x), norm(e.y), norm(e.z)});
 }
