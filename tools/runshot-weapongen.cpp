@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < tiers.size(); ++i) {
     const auto& t = tiers[i];
     std::printf("%-4zu %-17s %8d %6d %8s %6s %7d\n", i, t.gunName.c_str(), t.capacity, t.damage,
-                rs::NumberFormat::Fixed(t.fireInterval, 2).c_str(), rs::NumberFormat::Fixed(t.range, 0).c_str(),
+                rs::NumberFormat::Fixed(t.fireInterval, 3).c_str(), rs::NumberFormat::Fixed(t.range, 0).c_str(),
                 t.lengthRounded);
   }
   std::printf("wrote %d of %zu files\n", differ, files.size());

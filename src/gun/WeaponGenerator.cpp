@@ -387,7 +387,7 @@ class TierReader {
             place(at, Orient(axis, out), step, use);
           } else {
             const Vector3 tangent = Vector3::Cross(axis, out).Normalized();
-            place(centre + out * radius + axis * 0.0f, Orient(tangent, out), 2 * Mathf::PI * radius / count, use);
+            place(centre + out * radius, Orient(tangent, out), 2 * Mathf::PI * radius / count, use);
           }
         }
     } else {

@@ -114,6 +114,25 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
   }
 }
 
+// The showroom shows every tier full, with nothing of the gun's code on it.
+TEST(WeaponAssets, TheArmoryShowsEveryTierFull) {
+  const Json recipe = Recipe();
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadScene("Armory"));
+  GameObject* shelf = nullptr;
+  for (GameObject* r : tw.world().roots())
+    if (r->name() == "Armory") shelf = r;
+  ASSERT_NE(shelf, nullptr);
+  for (size_t i = 0; i < WeaponGenerator::TierNames().size(); ++i) {
+    Transform* weapon = shelf->transform().Find(WeaponGenerator::TierNames()[i]);
+    ASSERT_NE(weapon, nullptr) << WeaponGenerator::TierNames()[i];
+    std::vector<Transform*> dummies;
+    CollectDummies(*weapon, dummies);
+    EXPECT_EQ(static_cast<int>(dummies.size()), recipe["tiers"][i]["capacity"].get<int>());
+    for (Transform* d : dummies) EXPECT_TRUE(d->gameObject().activeInHierarchy());
+  }
+}
+
 // The slots take the colours and bone poses the recipe gives: a lying figure has its
 // arms over its head, and the part's colour.
 TEST(WeaponAssets, SlotsArePosedAndColouredAsTheRecipeSays) {
