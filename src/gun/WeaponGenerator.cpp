@@ -500,28 +500,25 @@ Json BuildTier(const Tier& tier, bool gunComponents) {
   gunParts["children"].push_back({{"name", "FiringPoint"}, {"position", Vec(tier.firingPoint)}});
   gunParts["children"].push_back({{"name", "CasingPoint"}, {"position", Vec(tier.casingPoint)}});
 
-  // The laser sight: a thin beam from the muzzle forward (the gun stretches it to its
-  // range) and a small figure under the barrel holding it; both hidden until unlocked.
+  // The laser sight: a thin beam from the muzzle forward (the gun's laser stretches it
+  // to its range) and a small red figure under the barrel holding it. Both renderers
+  // start off; the laser switches them on once the sight is unlocked.
   Json beam = {{"name", "Beam"},
-               {"active", false},
                {"position", Vec({0, 0, 1})},
                {"rotation", Json::array({90, 0, 0})},
                {"scale", Vec({0.04f, 1, 0.04f})},
                {"components", Json::array({{{"type", "MeshRenderer"},
+                                            {"enabled", false},
                                             {"fields", {{"mesh", "Cylinder"}, {"color", "#FF2B2BB4"},
                                                         {"castShadows", false}}}}})}};
   const float s = 0.22f;
-  Json mesh = {{"template", "prefabs/Stickman"},
-               {"name", "StickmanMesh"},
-               {"active", false},
-               {"position", Vec({0, -0.25f, -0.45f})},
+  Json mesh = {{"name", "StickmanMesh"},
+               {"position", Vec({0, -0.3f, -0.7f})},
                {"rotation", Json::array({90, 0, 0})},
                {"scale", Vec({s, s, s})},
-               {"overrides", Json::array({{{"path", "Model"}, {"component", "SkinnedMeshRenderer"},
-                                           {"fields", {{"color", "#FF2B2B"}}}},
-                                          {{"path", "Model"}, {"component", "Animator"}, {"enabled", false}},
-                                          {{"path", "Model/Hips/Spine/UpperArm.L"}, {"rotation", Json::array({180, 0, 0})}},
-                                          {{"path", "Model/Hips/Spine/UpperArm.R"}, {"rotation", Json::array({180, 0, 0})}}})}};
+               {"components", Json::array({{{"type", "MeshRenderer"},
+                                            {"enabled", false},
+                                            {"fields", {{"mesh", "Stickman"}, {"color", "#FF2B2B"}}}}})}};
   Json laser = {{"name", "Laser"},
                 {"position", Vec(tier.firingPoint + Vector3(0, tier.height, 0))},
                 {"children", Json::array({beam, mesh})}};

@@ -11,6 +11,7 @@
 #include "gun/WeaponGenerator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -91,6 +92,12 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
     for (const char* path : {"GunParts", "GunParts/Body", "GunParts/FiringPoint", "GunParts/CasingPoint", "Laser",
                              "Laser/Beam", "Laser/StickmanMesh"})
       EXPECT_NE(root.Find(path), nullptr) << path;
+    // The laser sight's two renderers, off until the sight is unlocked.
+    for (const char* path : {"Laser/Beam", "Laser/StickmanMesh"}) {
+      auto* renderer = root.Find(path)->gameObject().GetComponent<MeshRenderer>();
+      ASSERT_NE(renderer, nullptr) << path;
+      EXPECT_FALSE(renderer->enabled()) << path;
+    }
     if (auto it = movingPart.find(name); it != movingPart.end()) EXPECT_NE(root.Find("GunParts/" + it->second), nullptr);
 
     std::vector<Transform*> dummies;
