@@ -254,7 +254,13 @@ class TreeBuilder {
       return Fail(r.error());
     }
     if (ov.active) target->SetActive(*ov.active);
-    if (!ov.type || !ov.fields) return true;
+    if (ov.position || ov.rotation || ov.scale) {
+      Transform& tr = target->transform();
+      tr.SetLocalPose(ov.position ? *ov.position : tr.localPosition(),
+                      ov.rotation ? Quaternion::Euler(*ov.rotation) : tr.localRotation(),
+                      ov.scale ? *ov.scale : tr.localScale());
+    }
+    if (!ov.type || (!ov.fields && !ov.enabled)) return true;
     Component* component = nullptr;
     int index = ov.index;
     for (const auto& c : target->components())
@@ -266,6 +272,8 @@ class TreeBuilder {
       r.Fail("object " + Quoted(target->name()) + " has no " + ov.type->name + " at that index");
       return Fail(r.error());
     }
+    if (ov.enabled) component->SetEnabled(*ov.enabled);
+    if (!ov.fields) return true;
     JsonPath::Scope c(path, "fields");
     if (!ov.type->readFields(*component, *ov.fields, r)) return Fail(r.error());
     return true;

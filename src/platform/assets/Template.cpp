@@ -128,6 +128,7 @@ class NodeScope final : public ReferenceScope {
 constexpr const char* kObjectMembers = "name, tag, layer, active, position, rotation, scale, components, children";
 constexpr const char* kInstanceMembers =
     "template, name, tag, layer, active, position, rotation, scale, components, children, overrides";
+constexpr const char* kOverrideMembers = "path, component, index, fields, enabled, active, position, rotation, scale";
 
 }  // namespace
 
@@ -312,15 +313,20 @@ class TemplateCompiler {
           ov.index = x.get<int>();
         } else if (it.key() == "fields") {
           ov.fields = &x;
-        } else if (it.key() == "active") {
+        } else if (it.key() == "active" || it.key() == "enabled") {
           if (!x.is_boolean()) return reader_.Expected("true or false", x);
-          ov.active = x.get<bool>();
+          (it.key() == "active" ? ov.active : ov.enabled) = x.get<bool>();
+        } else if (it.key() == "position" || it.key() == "rotation" || it.key() == "scale") {
+          Vector3 p;
+          if (!FieldCodec<Vector3>::Read(x, p, reader_)) return false;
+          (it.key() == "position" ? ov.position : it.key() == "rotation" ? ov.rotation : ov.scale) = p;
         } else {
-          return reader_.Fail("unknown member " + Quoted(it.key()) +
-                              " of an override; its members are path, component, index, fields, active");
+          return reader_.Fail("unknown member " + Quoted(it.key()) + " of an override; its members are " +
+                              kOverrideMembers);
         }
       }
       if (ov.fields && !ov.type) return reader_.Fail("an override with \"fields\" needs a \"component\"");
+      if (ov.enabled && !ov.type) return reader_.Fail("an override with \"enabled\" needs a \"component\"");
       out.overrides.push_back(std::move(ov));
     }
     return true;

@@ -35,6 +35,10 @@ class Template {
     int index = 0;                       // which one of that type on the object
     const Json* fields = nullptr;
     std::optional<bool> active;
+    std::optional<bool> enabled;         // the component's enabled flag
+    std::optional<Vector3> position;     // the object's local pose
+    std::optional<Vector3> rotation;     // Euler degrees
+    std::optional<Vector3> scale;
     size_t at = 0;                       // position in "overrides"
   };
   /// One object of the file. For a template instance the name, pose and flags

@@ -144,6 +144,35 @@ TEST_F(AssetsTest, TemplateInstancesWithOverrides) {
   EXPECT_EQ(Obj("Level/Track/Crate B/Lid")->transform().localPosition(), Vector3(0, 1, 0));
 }
 
+// An instance poses objects deep inside it (a figure's bones) and switches single
+// components off; what an override leaves out of the pose stays the template's.
+TEST_F(AssetsTest, OverridesPoseInnerObjectsAndSwitchComponents) {
+  ScratchDir dir;
+  Write(dir.Path(), "prefabs/Doll.json", R"({"components": [{"type": "TestBeacon"}, {"type": "TestBeacon"}],
+    "children": [{"name": "Arm", "position": [1, 2, 3], "scale": [2, 2, 2], "children": [{"name": "Hand"}]}]})");
+  Write(dir.Path(), "prefabs/Pose.json", R"({"children": [{"template": "prefabs/Doll", "overrides": [
+    {"path": "Arm", "rotation": [0, 90, 0]},
+    {"path": "Arm/Hand", "position": [0, -1, 0], "rotation": [90, 0, 0], "scale": [0.5, 0.5, 0.5]},
+    {"component": "TestBeacon", "index": 1, "enabled": false}]}]})");
+  UseAssets(dir.Path());
+  GameObject* root = tw.Instantiate("prefabs/Pose");
+  ASSERT_NE(root, nullptr);
+  Transform* arm = root->transform().Find("Doll")->Find("Arm");
+  ASSERT_NE(arm, nullptr);
+  ExpectNear(arm->localPosition(), {1, 2, 3});
+  ExpectNear(arm->localScale(), {2, 2, 2});
+  ExpectNear(arm->localRotation() * Vector3::forward(), Vector3::right());
+  Transform* hand = arm->Find("Hand");
+  ExpectNear(hand->localPosition(), {0, -1, 0});
+  ExpectNear(hand->localScale(), {0.5f, 0.5f, 0.5f});
+  ExpectNear(hand->localRotation() * Vector3::forward(), Vector3::down());
+  auto beacons = arm->parent()->gameObject().GetComponents<TestBeacon>();
+  ASSERT_EQ(beacons.size(), 2u);
+  EXPECT_TRUE(beacons[0]->enabled());
+  EXPECT_FALSE(beacons[1]->enabled());
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(AssetsTest, TemplateBuiltOnAnotherTemplate) {
   auto tower = Assets::LoadTemplate("prefabs/Tower");
   ASSERT_NE(tower, nullptr);

@@ -1,0 +1,693 @@
+#include "gun/WeaponGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "core/LevelGenerator.h"
+#include "platform/math/Math.h"
+#include "platform/render/StickmanRig.h"
+
+namespace rs {
+namespace {
+
+constexpr int kTierCount = 15;
+constexpr float kRoadHalfWidth = 2.5f;
+
+// ---------------------------------------------------------------- poses
+
+// A pose: local rotations (Euler degrees) of the bones that leave the rest pose.
+struct BoneTurn {
+  int bone;
+  Vector3 euler;
+};
+struct Pose {
+  const char* name;
+  std::vector<BoneTurn> turns;
+};
+
+enum Bone { kHips, kSpine, kHead, kUpperArmL, kLowerArmL, kUpperArmR, kLowerArmR, kUpperLegL, kLowerLegL, kUpperLegR, kLowerLegR };
+
+// "stretch": lying straight, arms stretched past the head, legs together: a rod.
+// "curl": knees pulled up to the chest and hugged: a ball, for blocks.
+// "crouch": squatting with the arms held forward: a squat box, for grips and butts.
+// "star": arms and legs spread: a flat cross, for discs and wide ends.
+const std::vector<Pose>& Poses() {
+  static const std::vector<Pose> poses = {
+      {"stretch",
+       {{kUpperArmL, {180, 0, 0}}, {kUpperArmR, {180, 0, 0}}}},
+      {"curl",
+       {{kSpine, {40, 0, 0}},
+        {kHead, {-25, 0, 0}},
+        {kUpperArmL, {-70, 0, 10}},
+        {kLowerArmL, {-60, 0, 0}},
+        {kUpperArmR, {-70, 0, -10}},
+        {kLowerArmR, {-60, 0, 0}},
+        {kUpperLegL, {-125, 0, 0}},
+        {kLowerLegL, {145, 0, 0}},
+        {kUpperLegR, {-125, 0, 0}},
+        {kLowerLegR, {145, 0, 0}}}},
+      {"crouch",
+       {{kSpine, {20, 0, 0}},
+        {kUpperArmL, {-95, 0, 0}},
+        {kUpperArmR, {-95, 0, 0}},
+        {kUpperLegL, {-95, 0, 0}},
+        {kLowerLegL, {100, 0, 0}},
+        {kUpperLegR, {-95, 0, 0}},
+        {kLowerLegR, {100, 0, 0}}}},
+      {"star",
+       {{kUpperArmL, {0, 0, -135}}, {kUpperArmR, {0, 0, 135}}, {kUpperLegL, {0, 0, -30}}, {kUpperLegR, {0, 0, 30}}}},
+  };
+  return poses;
+}
+
+const Pose* FindPose(const std::string& name) {
+  for (const Pose& p : Poses())
+    if (name == p.name) return &p;
+  return nullptr;
+}
+
+struct Box3 {
+  Vector3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f};
+  void Add(Vector3 p, float pad = 0) {
+    min = {std::min(min.x, p.x - pad), std::min(min.y, p.y - pad), std::min(min.z, p.z - pad)};
+    max = {std::max(max.x, p.x + pad), std::max(max.y, p.y + pad), std::max(max.z, p.z + pad)};
+  }
+  void Add(const Box3& b) {
+    Add(b.min);
+    Add(b.max);
+  }
+  Vector3 Centre() const { return (min + max) * 0.5f; }
+  Vector3 Size() const { return max - min; }
+};
+
+// Where the figure's solids reach in the model's space, for a pose: joints, limb
+// ends and the head, each padded by its thickness.
+Box3 PoseBounds(const Pose& pose) {
+  std::array<Quaternion, StickmanRig::kBoneCount> rot;
+  std::array<Vector3, StickmanRig::kBoneCount> pos;
+  Box3 box;
+  for (int b = 0; b < StickmanRig::kBoneCount; ++b) {
+    Quaternion local = Quaternion::identity();
+    for (const BoneTurn& t : pose.turns)
+      if (t.bone == b) local = Quaternion::Euler(t.euler);
+    const int parent = StickmanRig::Parent(b);
+    if (parent < 0) {
+      pos[b] = StickmanRig::RestPosition(b);
+      rot[b] = local;
+    } else {
+      pos[b] = pos[parent] + rot[parent] * StickmanRig::RestPosition(b);
+      rot[b] = rot[parent] * local;
+    }
+    box.Add(pos[b], 0.12f);
+  }
+  box.Add(pos[kHead] + rot[kHead] * Vector3(0, 0.195f, 0), 0.215f);
+  for (int lower : {kLowerArmL, kLowerArmR}) box.Add(pos[lower] + rot[lower] * Vector3(0, -0.30f, 0), 0.07f);
+  for (int lower : {kLowerLegL, kLowerLegR}) box.Add(pos[lower] + rot[lower] * Vector3(0, -0.40f, 0), 0.085f);
+  return box;
+}
+
+// The box a rotated, scaled model box covers.
+Box3 Transformed(const Box3& b, Vector3 at, Quaternion r, float s) {
+  Box3 out;
+  for (int i = 0; i < 8; ++i) {
+    Vector3 c{(i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z};
+    out.Add(at + r * (c * s));
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- the plan of a tier
+
+struct Figure {
+  Vector3 position;  // of the dummy's root, in its part's space
+  Quaternion rotation;
+  float scale = 1;
+  const Pose* pose = nullptr;
+  std::string color;
+  int pass = 0, segment = 0, index = 0;
+  Box3 bounds;  // in the gun parts' space
+};
+
+struct Part {
+  std::string name;
+  Vector3 pivot;
+  std::vector<Figure> figures;
+};
+
+struct Tier {
+  std::string name, gunName;
+  int capacity = 0, damage = 1;
+  float fireInterval = 0.5f, range = 15;
+  float height = 1.5f;
+  std::vector<Part> parts;
+  Vector3 firingPoint, casingPoint;
+  bool haveFiringPoint = false, haveCasingPoint = false;
+  Box3 bounds;
+};
+
+// Lying figures turn their fronts up and to the right, half way: the player sees the
+// gun from behind and above, the showroom from the side, and both see them broad.
+const Vector3 kDefaultFacing = Vector3(1, 1, 0).Normalized();
+
+const std::vector<std::string> kPartNames = {"Body", "TopPart", "Drum", "Cylinder", "Magazine", "BarrelRotator"};
+
+double Round(double v, double unit) {
+  double r = std::round(v / unit) * unit;
+  r = std::round(r * 1e6) / 1e6;  // drops the binary noise of the division
+  return r == 0 ? 0.0 : r;
+}
+Json Vec(Vector3 v, double unit = 0.001) { return Json::array({Round(v.x, unit), Round(v.y, unit), Round(v.z, unit)}); }
+Json Euler(Quaternion q) {
+  Vector3 e = q.EulerAngles();
+  // Angles in (-180, 180], to a tenth of a degree.
+  auto norm = [](float a) {
+    double r = Round(a, 0.1);
+    if (r > 180) r = Round(r - 360, 0.1);
+    return r <= -180 ? Round(r + 360, 0.1) : r;
+  };
+  return Json::array({norm(e.x), norm(e.y), norm(e.z)});
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string file) : file_(std::move(file)) {}
+
+  bool Fail(const std::string& path, const std::string& what) {
+    if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
+    return false;
+  }
+  const std::string& error() const { return error_; }
+
+  const Json* Member(const Json& obj, const std::string& key, const std::string& path, bool required = true) {
+    if (!obj.is_object()) {
+      Fail(path, "expected an object");
+      return nullptr;
+    }
+    auto it = obj.find(key);
+    if (it == obj.end()) {
+      if (required) Fail(path + "/" + key, "missing");
+      return nullptr;
+    }
+    return &*it;
+  }
+  bool Number(const Json& obj, const std::string& key, const std::string& path, double min, double max, float& out,
+              bool required = true) {
+    const Json* v = Member(obj, key, path, required);
+    if (!v) return error_.empty();
+    if (!v->is_number() || v->get<double>() < min || v->get<double>() > max)
+      return Fail(path + "/" + key, "expected a number from " + Short(min) + " to " + Short(max));
+    out = v->get<float>();
+    return true;
+  }
+  bool Int(const Json& obj, const std::string& key, const std::string& path, int min, int max, int& out,
+           bool required = true) {
+    const Json* v = Member(obj, key, path, required);
+    if (!v) return error_.empty();
+    if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max)
+      return Fail(path + "/" + key, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
+    out = v->get<int>();
+    return true;
+  }
+  bool String(const Json& obj, const std::string& key, const std::string& path, std::string& out,
+              bool required = true) {
+    const Json* v = Member(obj, key, path, required);
+    if (!v) return error_.empty();
+    if (!v->is_string() || v->get<std::string>().empty()) return Fail(path + "/" + key, "expected a name");
+    out = v->get<std::string>();
+    return true;
+  }
+  bool Vec3(const Json& obj, const std::string& key, const std::string& path, Vector3& out, bool required = true,
+            bool* given = nullptr) {
+    const Json* v = Member(obj, key, path, required);
+    if (given) *given = v != nullptr;
+    if (!v) return error_.empty();
+    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
+      return Fail(path + "/" + key, "expected [x, y, z]");
+    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    return true;
+  }
+  // A direction: "up", "down", "left", "right", "forward", "back" or [x, y, z] (not zero).
+  bool Direction(const Json& obj, const std::string& key, const std::string& path, Vector3& out) {
+    const Json* v = Member(obj, key, path, false);
+    if (!v) return error_.empty();
+    static const std::map<std::string, Vector3> named = {{"up", Vector3::up()},      {"down", Vector3::down()},
+                                                         {"left", Vector3::left()},  {"right", Vector3::right()},
+                                                         {"forward", Vector3::forward()}, {"back", Vector3::back()}};
+    if (v->is_string()) {
+      auto it = named.find(v->get<std::string>());
+      if (it == named.end()) return Fail(path + "/" + key, "expected up, down, left, right, forward, back or [x, y, z]");
+      out = it->second;
+      return true;
+    }
+    Vector3 d;
+    if (!Vec3(obj, key, path, d)) return false;
+    if (d.Magnitude() < 1e-4f) return Fail(path + "/" + key, "expected a direction, not [0, 0, 0]");
+    out = d.Normalized();
+    return true;
+  }
+
+ private:
+  static std::string Short(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  }
+  std::string file_;
+  std::string error_;
+};
+
+// A rotation that turns the figure's head toward `axis` and its front toward `facing`
+// (made square to the axis; a facing along the axis falls back to up or right).
+Quaternion Orient(Vector3 axis, Vector3 facing) {
+  Vector3 f = facing - axis * Vector3::Dot(facing, axis);
+  if (f.Magnitude() < 1e-3f) {
+    Vector3 alt = std::fabs(axis.y) < 0.9f ? Vector3::up() : Vector3::right();
+    f = alt - axis * Vector3::Dot(alt, axis);
+  }
+  return Quaternion::LookRotation(f.Normalized(), axis);
+}
+
+class TierReader {
+ public:
+  TierReader(Reader& r, const std::map<std::string, std::string>& colors) : r_(r), colors_(colors) {}
+
+  bool Segment(const Json& s, const std::string& p, int segmentIndex, Part& part) {
+    std::string shape, colorKey;
+    if (!r_.String(s, "shape", p, shape) || !r_.String(s, "color", p, colorKey)) return false;
+    auto c = colors_.find(colorKey);
+    if (c == colors_.end()) return r_.Fail(p + "/color", "expected one of the tier's colours");
+    int pass = 0;
+    float fixedScale = 0, overlap = 1.15f;
+    std::string poseName;
+    if (!r_.Int(s, "pass", p, 0, 9, pass, false) || !r_.Number(s, "scale", p, 0.05, 3, fixedScale, false) ||
+        !r_.Number(s, "overlap", p, 0.5, 2, overlap, false) ||
+        !r_.String(s, "pose", p, poseName, false))
+      return false;
+    const Pose* pose = nullptr;
+    if (!poseName.empty() && !(pose = FindPose(poseName)))
+      return r_.Fail(p + "/pose", "expected one of stretch, curl, crouch, star");
+
+    std::vector<Figure> made;
+    // Places a figure so that its posed body is centred on `centre` and, unless the
+    // segment fixes a scale, its extent along its own up axis is `along`.
+    auto place = [&](Vector3 centre, Quaternion rot, float along, const Pose* use) {
+      Box3 model = PoseBounds(*use);
+      float sc = fixedScale > 0 ? fixedScale : along * overlap / model.Size().y;
+      Figure f;
+      f.pose = use;
+      f.rotation = rot;
+      f.scale = sc;
+      f.position = centre - rot * (model.Centre() * sc) - part.pivot;
+      f.color = c->second;
+      f.pass = pass;
+      f.segment = segmentIndex;
+      f.index = static_cast<int>(made.size());
+      f.bounds = Transformed(model, f.position + part.pivot, rot, sc);
+      made.push_back(f);
+    };
+
+    if (shape == "line") {
+      Vector3 from, to, facing = kDefaultFacing;
+      int count = 0;
+      if (!r_.Vec3(s, "from", p, from) || !r_.Vec3(s, "to", p, to) || !r_.Int(s, "count", p, 1, 100, count) ||
+          !r_.Direction(s, "facing", p, facing))
+        return false;
+      const Vector3 d = to - from;
+      if (d.Magnitude() < 0.05f) return r_.Fail(p + "/to", "expected a point away from \"from\"");
+      const float step = d.Magnitude() / count;
+      const Quaternion rot = Orient(d.Normalized(), facing);
+      for (int i = 0; i < count; ++i)
+        place(from + d.Normalized() * (step * (i + 0.5f)), rot, step, pose ? pose : FindPose("stretch"));
+    } else if (shape == "block") {
+      Vector3 centre, size, axis = Vector3::forward(), facing = kDefaultFacing;
+      if (!r_.Vec3(s, "centre", p, centre) || !r_.Vec3(s, "size", p, size) || !r_.Direction(s, "axis", p, axis) ||
+          !r_.Direction(s, "facing", p, facing))
+        return false;
+      const Json* grid = r_.Member(s, "grid", p);
+      if (!grid) return false;
+      if (!grid->is_array() || grid->size() != 3) return r_.Fail(p + "/grid", "expected [nx, ny, nz]");
+      int n[3];
+      for (int k = 0; k < 3; ++k) {
+        if (!(*grid)[k].is_number_integer() || (*grid)[k].get<int>() < 1 || (*grid)[k].get<int>() > 20)
+          return r_.Fail(p + "/grid", "expected [nx, ny, nz], each from 1 to 20");
+        n[k] = (*grid)[k].get<int>();
+      }
+      if (size.x <= 0 || size.y <= 0 || size.z <= 0) return r_.Fail(p + "/size", "expected a size above 0 on each axis");
+      const Pose* use = pose ? pose : FindPose("stretch");
+      const Quaternion rot = Orient(axis, facing);
+      const Vector3 cell{size.x / n[0], size.y / n[1], size.z / n[2]};
+      float along;
+      if (use == FindPose("stretch")) {
+        // Lying figures span their cell along their axis; side by side they close up.
+        along = std::fabs(axis.x) * cell.x + std::fabs(axis.y) * cell.y + std::fabs(axis.z) * cell.z;
+      } else {
+        // Other poses fit, turned, into one cell.
+        const Vector3 ext = Transformed(PoseBounds(*use), {}, rot, 1).Size();
+        along = std::min({cell.x / ext.x, cell.y / ext.y, cell.z / ext.z}) * PoseBounds(*use).Size().y / overlap;
+      }
+      // Bottom layer first, back to front, left to right: a block fills from its base.
+      for (int y = 0; y < n[1]; ++y)
+        for (int z = 0; z < n[2]; ++z)
+          for (int x = 0; x < n[0]; ++x) {
+            Vector3 at = centre - size * 0.5f + Vector3(cell.x * (x + 0.5f), cell.y * (y + 0.5f), cell.z * (z + 0.5f));
+            place(at, rot, along, use);
+          }
+    } else if (shape == "ring") {
+      Vector3 centre, axis = Vector3::forward();
+      float radius = 0, length = 0, startAngle = 90;
+      int count = 0, rows = 1;
+      std::string lie = "axial";
+      if (!r_.Vec3(s, "centre", p, centre) || !r_.Direction(s, "axis", p, axis) ||
+          !r_.Number(s, "radius", p, 0.01, 5, radius) || !r_.Int(s, "count", p, 1, 60, count) ||
+          !r_.Int(s, "rows", p, 1, 20, rows, false) || !r_.Number(s, "angle", p, -360, 360, startAngle, false) ||
+          !r_.String(s, "lie", p, lie, false))
+        return false;
+      if (lie != "axial" && lie != "tangent") return r_.Fail(p + "/lie", "expected axial or tangent");
+      if (lie == "axial" && !r_.Number(s, "length", p, 0.05, 10, length)) return false;
+      // Two directions square to the axis: u starts the circle at angle 0.
+      Vector3 u = Vector3::Cross(axis, Vector3::up());
+      if (u.Magnitude() < 1e-3f) u = Vector3::right();
+      u = u.Normalized();
+      if (Vector3::Dot(u, Vector3::right()) < 0) u = u * -1.0f;
+      Vector3 v = Vector3::Cross(u, axis).Normalized();
+      if (Vector3::Dot(v, Vector3::up()) < 0 && std::fabs(axis.y) < 0.9f) v = v * -1.0f;
+      const Pose* use = pose ? pose : FindPose("stretch");
+      for (int row = 0; row < rows; ++row)
+        for (int i = 0; i < count; ++i) {
+          const float a = (startAngle + 360.0f * i / count) * Mathf::Deg2Rad;
+          const Vector3 out = u * std::cos(a) + v * std::sin(a);
+          if (lie == "axial") {
+            const float step = length / rows;
+            Vector3 at = centre + out * radius + axis * (-length * 0.5f + step * (row + 0.5f));
+            place(at, Orient(axis, out), step, use);
+          } else {
+            const Vector3 tangent = Vector3::Cross(axis, out).Normalized();
+            place(centre + out * radius, Orient(tangent, out), 2 * Mathf::PI * radius / count, use);
+          }
+        }
+    } else {
+      return r_.Fail(p + "/shape", "expected line, block or ring");
+    }
+    part.figures.insert(part.figures.end(), made.begin(), made.end());
+    return true;
+  }
+
+ private:
+  Reader& r_;
+  const std::map<std::string, std::string>& colors_;
+};
+
+bool ReadTier(Reader& r, const Json& t, const std::string& p, float height, Tier& tier) {
+  if (!r.String(t, "gunName", p, tier.gunName) || !r.Int(t, "capacity", p, 1, 500, tier.capacity) ||
+      !r.Int(t, "damage", p, 1, 1000000, tier.damage) ||
+      !r.Number(t, "fireInterval", p, 0.01, 10, tier.fireInterval) || !r.Number(t, "range", p, 1, 1000, tier.range) ||
+      !r.Vec3(t, "firingPoint", p, tier.firingPoint, false, &tier.haveFiringPoint) ||
+      !r.Vec3(t, "casingPoint", p, tier.casingPoint, false, &tier.haveCasingPoint))
+    return false;
+  tier.height = height;
+  std::map<std::string, std::string> colors;
+  const Json* cs = r.Member(t, "colors", p);
+  if (!cs) return false;
+  if (!cs->is_object() || cs->empty()) return r.Fail(p + "/colors", "expected an object of named colours");
+  for (auto it = cs->begin(); it != cs->end(); ++it) {
+    Color c;
+    if (!it->is_string() || !Color::FromHex(it->get<std::string>().c_str(), c))
+      return r.Fail(p + "/colors/" + it.key(), "expected a colour \"#RRGGBB\"");
+    colors[it.key()] = it->get<std::string>();
+  }
+  const Json* parts = r.Member(t, "parts", p);
+  if (!parts) return false;
+  if (!parts->is_array() || parts->empty()) return r.Fail(p + "/parts", "expected a list of parts");
+  std::set<std::string> seen;
+  TierReader tr(r, colors);
+  for (size_t i = 0; i < parts->size(); ++i) {
+    const std::string pp = p + "/parts/" + std::to_string(i);
+    Part part;
+    if (!r.String((*parts)[i], "name", pp, part.name) || !r.Vec3((*parts)[i], "pivot", pp, part.pivot, false))
+      return false;
+    if (std::find(kPartNames.begin(), kPartNames.end(), part.name) == kPartNames.end())
+      return r.Fail(pp + "/name", "expected one of Body, TopPart, Drum, Cylinder, Magazine, BarrelRotator");
+    if (!seen.insert(part.name).second) return r.Fail(pp + "/name", "expected a part not listed before");
+    const Json* segs = r.Member((*parts)[i], "segments", pp);
+    if (!segs) return false;
+    if (!segs->is_array() || segs->empty()) return r.Fail(pp + "/segments", "expected a list of segments");
+    for (size_t k = 0; k < segs->size(); ++k)
+      if (!tr.Segment((*segs)[k], pp + "/segments/" + std::to_string(k), static_cast<int>(k), part)) return false;
+    // Slot order inside a part: by pass, then as listed.
+    std::stable_sort(part.figures.begin(), part.figures.end(),
+                     [](const Figure& a, const Figure& b) { return a.pass < b.pass; });
+    tier.parts.push_back(std::move(part));
+  }
+  if (!seen.count("Body")) return r.Fail(p + "/parts", "expected a part named Body");
+  int figures = 0;
+  for (const Part& part : tier.parts) {
+    figures += static_cast<int>(part.figures.size());
+    for (const Figure& f : part.figures) tier.bounds.Add(f.bounds);
+  }
+  if (figures != tier.capacity)
+    return r.Fail(p + "/parts", "the segments hold " + std::to_string(figures) + " figures, expected the capacity " +
+                                    std::to_string(tier.capacity));
+  if (tier.bounds.min.x < -kRoadHalfWidth || tier.bounds.max.x > kRoadHalfWidth)
+    return r.Fail(p + "/parts", "the weapon reaches past |x| = 2.5, wider than the road");
+  if (!tier.haveFiringPoint) tier.firingPoint = {0, 0, tier.bounds.max.z};
+  if (!tier.haveCasingPoint) tier.casingPoint = {0.3f, 0.2f, (tier.bounds.min.z + tier.bounds.max.z) * 0.5f};
+  return true;
+}
+
+// ---------------------------------------------------------------- writing
+
+std::string Path(const std::vector<std::string>& names) {
+  std::string out;
+  for (const auto& n : names) out += (out.empty() ? "" : "/") + n;
+  return out;
+}
+
+Json Dummy(const Tier& tier, const Part& part, const Figure& f, int slot, bool gunComponents) {
+  const std::string name = "Dummy_" + std::to_string(slot);
+  Json d = {{"template", "prefabs/Stickman"}, {"name", name}, {"position", Vec(f.position)},
+            {"rotation", Euler(f.rotation)}, {"scale", Vec({f.scale, f.scale, f.scale})}};
+  if (gunComponents)
+    d["components"] = Json::array({{{"type", "StickmanDummy"},
+                                    {"fields", {{"rig", Path({tier.name, "GunParts", part.name, name, "Model/Hips"})}}}}});
+  Json ov = Json::array();
+  ov.push_back({{"path", "Model"}, {"component", "SkinnedMeshRenderer"}, {"fields", {{"color", f.color}}}});
+  // The slot holds its pose: no animation plays on it.
+  ov.push_back({{"path", "Model"}, {"component", "Animator"}, {"enabled", false}});
+  for (const BoneTurn& t : f.pose->turns) {
+    std::string path = "Model";
+    std::vector<int> chain;
+    for (int b = t.bone; b >= 0; b = StickmanRig::Parent(b)) chain.insert(chain.begin(), b);
+    for (int b : chain) path += std::string("/") + StickmanRig::BoneName(b);
+    ov.push_back({{"path", path}, {"rotation", Vec(t.euler, 0.1)}});
+  }
+  d["overrides"] = std::move(ov);
+  return d;
+}
+
+Json BuildTier(const Tier& tier, bool gunComponents) {
+  Json gunParts = {{"name", "GunParts"}, {"position", Vec({0, tier.height, 0})}, {"children", Json::array()}};
+  int slot = 0;
+  for (const Part& part : tier.parts) {
+    Json p = {{"name", part.name}, {"position", Vec(part.pivot)}, {"children", Json::array()}};
+    for (const Figure& f : part.figures) p["children"].push_back(Dummy(tier, part, f, slot++, gunComponents));
+    gunParts["children"].push_back(std::move(p));
+  }
+  gunParts["children"].push_back({{"name", "FiringPoint"}, {"position", Vec(tier.firingPoint)}});
+  gunParts["children"].push_back({{"name", "CasingPoint"}, {"position", Vec(tier.casingPoint)}});
+
+  // The laser sight: a thin beam from the muzzle forward (the gun's laser stretches it
+  // to its range) and a small red figure under the barrel holding it. Both renderers
+  // start off; the laser switches them on once the sight is unlocked.
+  Json beam = {{"name", "Beam"},
+               {"position", Vec({0, 0, 1})},
+               {"rotation", Json::array({90, 0, 0})},
+               {"scale", Vec({0.04f, 1, 0.04f})},
+               {"components", Json::array({{{"type", "MeshRenderer"},
+                                            {"enabled", false},
+                                            {"fields", {{"mesh", "Cylinder"}, {"color", "#FF2B2BB4"},
+                                                        {"castShadows", false}}}}})}};
+  const float s = 0.22f;
+  Json mesh = {{"name", "StickmanMesh"},
+               {"position", Vec({0, -0.3f, -0.7f})},
+               {"rotation", Json::array({90, 0, 0})},
+               {"scale", Vec({s, s, s})},
+               {"components", Json::array({{{"type", "MeshRenderer"},
+                                            {"enabled", false},
+                                            {"fields", {{"mesh", "Stickman"}, {"color", "#FF2B2B"}}}}})}};
+  Json laser = {{"name", "Laser"},
+                {"position", Vec(tier.firingPoint + Vector3(0, tier.height, 0))},
+                {"children", Json::array({beam, mesh})}};
+  Json root = {{"name", tier.name}};
+  if (gunComponents) {
+    const std::string n = tier.name;
+    root["components"] = Json::array(
+        {{{"type", "Gun"},
+          {"fields",
+           {{"gunName", tier.gunName},
+            {"_firingPoint", n + "/GunParts/FiringPoint"},
+            {"_obstacleMask", Json::array({"Obstacle"})},
+            {"_fireInterval", Round(tier.fireInterval, 0.001)},
+            {"_range", Round(tier.range, 0.01)},
+            {"bulletBlastIndex", 3},
+            {"damage", tier.damage},
+            {"_bulletTemplate", "prefabs/Bullet"},
+            {"_gunPartsParent", n + "/GunParts"}}}},
+         {{"type", "PoolController"}, {"fields", {{"bullet", "prefabs/Bullet"}}}}});
+    laser["components"] = Json::array(
+        {{{"type", "Laser"}, {"fields", {{"stickmanMesh", n + "/Laser/StickmanMesh"}, {"lazerMesh", n + "/Laser/Beam"}}}}});
+  }
+  root["children"] = Json::array({std::move(gunParts), std::move(laser)});
+  return root;
+}
+
+// The showroom: every tier seen from its right side and a little from the front and
+// above, muzzle to the right, in two columns read left to right and top to bottom,
+// each with its name and capacity.
+Json BuildArmory(const std::vector<Tier>& tiers) {
+  constexpr int kColumns = 2;
+  constexpr float kColumnWidth = 6.8f, kRowHeight = 3.0f, kYaw = 72.0f, kPitch = 14.0f;
+  const int rows = (static_cast<int>(tiers.size()) + kColumns - 1) / kColumns;
+  Json shelf = {{"name", "Armory"}, {"children", Json::array()}};
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    const Tier& t = tiers[i];
+    const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
+    // A last tier alone on its row stands in the middle.
+    const bool alone = row == rows - 1 && tiers.size() % kColumns == 1;
+    const float cx = alone ? 0.0f : (col - (kColumns - 1) * 0.5f) * kColumnWidth;
+    const float cy = ((rows - 1) * 0.5f - row) * kRowHeight;
+    // Turned, the weapon's z runs mostly along the screen's x: centre it on its slot.
+    const float midZ = (t.bounds.min.z + t.bounds.max.z) * 0.5f;
+    const float bottom = t.height + t.bounds.min.y;
+    const float yaw = kYaw * Mathf::Deg2Rad;
+    Json weapon = BuildTier(t, false);
+    shelf["children"].push_back({{"name", weapon["name"]},
+                                 {"position", Vec({cx - midZ * std::sin(yaw), cy - 0.75f - bottom, -midZ * std::cos(yaw)})},
+                                 {"rotation", Json::array({0, kYaw, 0})},
+                                 {"children", weapon["children"]}});
+    shelf["children"].push_back(
+        {{"name", t.name + " Label"},
+         {"position", Vec({cx, cy - 1.2f, 0})},
+         {"components",
+          Json::array({{{"type", "WorldText"},
+                        {"fields", {{"text", std::to_string(i + 1) + ". " + t.gunName + "  (" + std::to_string(t.capacity) + ")"},
+                                    {"fontSize", 34},
+                                    {"scaleWithDistance", false},
+                                    {"color", "#FFFFFF"},
+                                    {"outlineColor", "#1D2733"},
+                                    {"outlineWidth", 3}}}}})}});
+  }
+  const float viewHeight = rows * kRowHeight + 1.0f;
+  const float fov = 24.0f;
+  const float distance = viewHeight * 0.5f / std::tan(fov * 0.5f * Mathf::Deg2Rad);
+  Json objects = Json::array();
+  objects.push_back({{"name", "Main Camera"},
+                     {"tag", "MainCamera"},
+                     {"position", Vec({0, distance * std::sin(kPitch * Mathf::Deg2Rad), -distance * std::cos(kPitch * Mathf::Deg2Rad)})},
+                     {"rotation", Json::array({kPitch, 0, 0})},
+                     {"components", Json::array({{{"type", "Camera"},
+                                                  {"fields", {{"fieldOfView", fov},
+                                                              {"farClipPlane", Round(distance * 2, 1)},
+                                                              {"backgroundColor", "#8FB9D9"}}}}})}});
+  objects.push_back({{"name", "Directional Light"},
+                     {"tag", "Light"},
+                     {"rotation", Json::array({35, 25, 0})},
+                     {"components", Json::array({{{"type", "Light"},
+                                                  {"fields", {{"color", "#FFF6E8"}, {"intensity", 1.05},
+                                                              {"shadowStrength", 0.35}}}}})}});
+  objects.push_back({{"name", "Lighting"},
+                     {"components", Json::array({{{"type", "SceneLighting"},
+                                                  {"fields", {{"fog", false}, {"ambientLight", "#C3CCD9"}}}}})}});
+  objects.push_back(std::move(shelf));
+  return {{"objects", std::move(objects)}};
+}
+
+}  // namespace
+
+const std::vector<std::string>& WeaponGenerator::TierNames() {
+  static const std::vector<std::string> names = {
+      "Pistol", "Revolver", "Uzi", "Shotgun", "Taser", "AssaultRifle", "PaintballGun", "Sniper",
+      "LMG", "FlameThrower", "GrenadeLauncher", "LazerGun", "HaloGun", "RocketLauncher", "Minigun"};
+  return names;
+}
+
+const std::vector<std::string>& WeaponGenerator::GunComponentTypes() {
+  static const std::vector<std::string> types = {"Gun", "PoolController", "StickmanDummy", "Laser"};
+  return types;
+}
+
+bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std::vector<Output>& out,
+                               std::string& error, std::vector<TierSummary>* summaries) {
+  Reader r(file);
+  out.clear();
+  if (summaries) summaries->clear();
+  auto failed = [&] {
+    error = r.error();
+    out.clear();
+    if (summaries) summaries->clear();
+    return false;
+  };
+  if (!recipe.is_object()) return r.Fail("", "expected an object"), failed();
+  const Json* withGun = r.Member(recipe, "gunComponents", "");
+  if (!withGun) return failed();
+  if (!withGun->is_boolean()) return r.Fail("/gunComponents", "expected true or false"), failed();
+  float height = 1.5f;
+  if (!r.Number(recipe, "height", "", 0, 5, height, false)) return failed();
+  const Json* list = r.Member(recipe, "tiers", "");
+  if (!list) return failed();
+  if (!list->is_array() || list->size() != kTierCount)
+    return r.Fail("/tiers", "expected the " + std::to_string(kTierCount) + " tiers, Pistol to Minigun"), failed();
+
+  std::vector<Tier> tiers(kTierCount);
+  for (int i = 0; i < kTierCount; ++i) {
+    const std::string p = "/tiers/" + std::to_string(i);
+    Tier& t = tiers[i];
+    if (!r.String((*list)[i], "name", p, t.name)) return failed();
+    if (t.name != TierNames()[i])
+      return r.Fail(p + "/name", "expected \"" + TierNames()[i] + "\": the tiers are listed in ladder order"),
+             failed();
+    // The ladder first: a capacity out of step is the fault, not the segments that fit it.
+    if (!r.Int((*list)[i], "capacity", p, 1, 500, t.capacity)) return failed();
+    if (i > 0 && t.capacity < tiers[i - 1].capacity + 2)
+      return r.Fail(p + "/capacity", "expected at least " + std::to_string(tiers[i - 1].capacity + 2) +
+                                         ": each tier holds at least two more than the one before"),
+             failed();
+    if (!ReadTier(r, (*list)[i], p, height, t)) return failed();
+  }
+
+  Json lengths = Json::array();
+  for (const Tier& t : tiers) {
+    out.push_back({"assets/prefabs/weapons/" + t.name + ".json", LevelGenerator::Format(BuildTier(t, withGun->get<bool>()))});
+    const float length = t.bounds.max.z - t.bounds.min.z;
+    const int rounded = static_cast<int>(std::ceil(length - 1e-3f));
+    lengths.push_back(rounded);
+    if (summaries)
+      summaries->push_back({t.name, t.gunName, t.capacity, t.damage, t.fireInterval, t.range, length, rounded});
+  }
+  out.push_back({"assets/scenes/Armory.json", LevelGenerator::Format(BuildArmory(tiers))});
+  out.push_back({"tools/weapons/lengths.json", LevelGenerator::Format({{"weponLenghts", lengths}})});
+  return true;
+}
+
+bool WeaponGenerator::GenerateFromFile(const std::string& recipeFile, std::vector<Output>& out, std::string& error,
+                                       std::vector<TierSummary>* tiers) {
+  std::ifstream in(recipeFile, std::ios::binary);
+  if (!in) {
+    error = recipeFile + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  Json recipe = Json::parse(text.str(), nullptr, false);
+  if (recipe.is_discarded()) {
+    error = recipeFile + ": not valid JSON";
+    return false;
+  }
+  return Generate(recipe, recipeFile, out, error, tiers);
+}
+
+}  // namespace rs

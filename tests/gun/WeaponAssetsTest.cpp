@@ -1,0 +1,240 @@
+// The weapon tiers: the committed templates are what the weapon generator makes of
+// its recipe, each tier holds its capacity of posed slots in slot order with the
+// objects the gun needs, and the generator refuses a recipe that does not fit.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "gun/WeaponGenerator.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "support/TestWorld.h"
+
+namespace rs::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string SourceRoot() { return std::string(RUNSHOT_ASSET_DIR) + "/.."; }
+std::string RecipeFile() { return SourceRoot() + "/" + WeaponGenerator::kRecipePath; }
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Json Recipe() { return Json::parse(ReadText(RecipeFile())); }
+
+// The objects named Dummy_* under `t`, depth first: the order the gun takes its slots in.
+void CollectDummies(Transform& t, std::vector<Transform*>& out) {
+  for (Transform* c : t.children()) {
+    if (c->gameObject().name().rfind("Dummy_", 0) == 0) out.push_back(c);
+    else CollectDummies(*c, out);
+  }
+}
+
+TEST(WeaponAssets, TheCommittedFilesAreWhatTheRecipeGives) {
+  std::vector<WeaponGenerator::Output> files;
+  std::vector<WeaponGenerator::TierSummary> tiers;
+  std::string error;
+  ASSERT_TRUE(WeaponGenerator::GenerateFromFile(RecipeFile(), files, error, &tiers)) << error;
+  ASSERT_EQ(files.size(), 15u + 2u);
+  for (const auto& f : files)
+    EXPECT_TRUE(ReadText(SourceRoot() + "/" + f.path) == f.text) << f.path << " differs from the recipe: run runshot-weapongen";
+
+  std::vector<WeaponGenerator::Output> again;
+  ASSERT_TRUE(WeaponGenerator::Generate(Recipe(), "recipe.json", again, error));
+  ASSERT_EQ(again.size(), files.size());
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(again[i].text == files[i].text) << files[i].path;
+
+  // The capsule lengths the game scene's gun manager takes, one per tier.
+  const Json lengths = Json::parse(ReadText(SourceRoot() + "/tools/weapons/lengths.json"))["weponLenghts"];
+  ASSERT_EQ(lengths.size(), tiers.size());
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    EXPECT_EQ(lengths[i].get<int>(), tiers[i].lengthRounded) << tiers[i].name;
+    EXPECT_GE(tiers[i].length, 1.5f) << tiers[i].name;
+    EXPECT_LE(tiers[i].length, 7.0f) << tiers[i].name;
+  }
+}
+
+// Until the gun's component types are built in, the templates are written without
+// them so that they load; once they are, the recipe must ask for them.
+TEST(WeaponAssets, TheTemplatesCarryTheGunComponentsOnceTheGameHasThem) {
+  const bool built = ComponentRegistry::Instance().Find("Gun") != nullptr;
+  EXPECT_EQ(Recipe()["gunComponents"].get<bool>(), built)
+      << "set \"gunComponents\" to " << (built ? "true" : "false") << " in " << WeaponGenerator::kRecipePath
+      << " and run runshot-weapongen";
+}
+
+TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
+  const Json recipe = Recipe();
+  // The moving part each weapon type works with later.
+  const std::map<std::string, std::string> movingPart = {
+      {"Pistol", "TopPart"}, {"Revolver", "Cylinder"},     {"AssaultRifle", "TopPart"}, {"GrenadeLauncher", "Drum"},
+      {"HaloGun", "Drum"},   {"Minigun", "BarrelRotator"}, {"Sniper", "TopPart"},       {"LMG", "Magazine"}};
+  TestWorld tw;
+  int lastCapacity = -2;
+  for (size_t i = 0; i < WeaponGenerator::TierNames().size(); ++i) {
+    const std::string& name = WeaponGenerator::TierNames()[i];
+    SCOPED_TRACE(name);
+    GameObject* gun = tw.Instantiate("prefabs/weapons/" + name);
+    ASSERT_NE(gun, nullptr);
+    Transform& root = gun->transform();
+    for (const char* path : {"GunParts", "GunParts/Body", "GunParts/FiringPoint", "GunParts/CasingPoint", "Laser",
+                             "Laser/Beam", "Laser/StickmanMesh"})
+      EXPECT_NE(root.Find(path), nullptr) << path;
+    // The laser sight's two renderers, off until the sight is unlocked.
+    for (const char* path : {"Laser/Beam", "Laser/StickmanMesh"}) {
+      auto* renderer = root.Find(path)->gameObject().GetComponent<MeshRenderer>();
+      ASSERT_NE(renderer, nullptr) << path;
+      EXPECT_FALSE(renderer->enabled()) << path;
+    }
+    if (auto it = movingPart.find(name); it != movingPart.end()) EXPECT_NE(root.Find("GunParts/" + it->second), nullptr);
+
+    std::vector<Transform*> dummies;
+    CollectDummies(root, dummies);
+    const int capacity = recipe["tiers"][i]["capacity"].get<int>();
+    EXPECT_EQ(static_cast<int>(dummies.size()), capacity);
+    EXPECT_GE(capacity, lastCapacity + 2) << "each tier holds at least two more than the one before";
+    lastCapacity = capacity;
+    for (size_t k = 0; k < dummies.size(); ++k) {
+      EXPECT_EQ(dummies[k]->gameObject().name(), "Dummy_" + std::to_string(k));
+      Transform* model = dummies[k]->Find("Model");
+      ASSERT_NE(model, nullptr);
+      EXPECT_NE(dummies[k]->Find("Model/Hips/Spine/UpperArm.L/LowerArm.L"), nullptr) << "the stickman's bones";
+      // A slot keeps its pose: nothing animates it.
+      EXPECT_FALSE(model->gameObject().GetComponent<Animator>()->enabled());
+    }
+    // The muzzle is the front of the weapon.
+    const float muzzle = root.Find("GunParts/FiringPoint")->position().z;
+    for (Transform* d : dummies) EXPECT_LE(d->position().z, muzzle);
+    tw.world().DestroyImmediate(gun);
+  }
+}
+
+// The showroom shows every tier full, with nothing of the gun's code on it.
+TEST(WeaponAssets, TheArmoryShowsEveryTierFull) {
+  const Json recipe = Recipe();
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadScene("Armory"));
+  GameObject* shelf = nullptr;
+  for (GameObject* r : tw.world().roots())
+    if (r->name() == "Armory") shelf = r;
+  ASSERT_NE(shelf, nullptr);
+  for (size_t i = 0; i < WeaponGenerator::TierNames().size(); ++i) {
+    Transform* weapon = shelf->transform().Find(WeaponGenerator::TierNames()[i]);
+    ASSERT_NE(weapon, nullptr) << WeaponGenerator::TierNames()[i];
+    std::vector<Transform*> dummies;
+    CollectDummies(*weapon, dummies);
+    EXPECT_EQ(static_cast<int>(dummies.size()), recipe["tiers"][i]["capacity"].get<int>());
+    for (Transform* d : dummies) EXPECT_TRUE(d->gameObject().activeInHierarchy());
+  }
+}
+
+// The slots take the colours and bone poses the recipe gives: a lying figure has its
+// arms over its head, and the part's colour.
+TEST(WeaponAssets, SlotsArePosedAndColouredAsTheRecipeSays) {
+  TestWorld tw;
+  GameObject* gun = tw.Instantiate("prefabs/weapons/Pistol");
+  ASSERT_NE(gun, nullptr);
+  Transform* slide = gun->transform().Find("GunParts/TopPart/Dummy_0");
+  ASSERT_NE(slide, nullptr);
+  const Json recipe = Recipe();
+  const Json& pistol = recipe["tiers"][0];
+  Color expected;
+  ASSERT_TRUE(Color::FromHex(pistol["colors"][pistol["parts"][0]["segments"][0]["color"].get<std::string>()].get<std::string>().c_str(),
+                             expected));
+  const Color drawn = slide->Find("Model")->gameObject().GetComponent<SkinnedMeshRenderer>()->color;
+  EXPECT_NEAR(drawn.r, expected.r, 1e-3f);
+  EXPECT_NEAR(drawn.g, expected.g, 1e-3f);
+  EXPECT_NEAR(drawn.b, expected.b, 1e-3f);
+  // Lying along the slide toward the muzzle, head first, arms stretched past the head.
+  Transform* head = slide->Find("Model/Hips/Spine/Head");
+  Transform* hand = slide->Find("Model/Hips/Spine/UpperArm.L/LowerArm.L");
+  Transform* hips = slide->Find("Model/Hips");
+  EXPECT_GT(head->position().z, hips->position().z);
+  EXPECT_GT(hand->position().z, head->position().z - 0.05f);
+}
+
+TEST(WeaponAssets, WithTheGunComponentsEveryReferencePointsIntoItsTier) {
+  Json recipe = Recipe();
+  recipe["gunComponents"] = true;
+  std::vector<WeaponGenerator::Output> files;
+  std::string error;
+  ASSERT_TRUE(WeaponGenerator::Generate(recipe, "recipe.json", files, error)) << error;
+  for (size_t i = 0; i < WeaponGenerator::TierNames().size(); ++i) {
+    const std::string& name = WeaponGenerator::TierNames()[i];
+    SCOPED_TRACE(name);
+    const Json t = Json::parse(files[i].text);
+    ASSERT_EQ(t["components"].size(), 2u);
+    const Json& gun = t["components"][0];
+    EXPECT_EQ(gun["type"], "Gun");
+    const Json& tier = recipe["tiers"][i];
+    EXPECT_EQ(gun["fields"]["gunName"], tier["gunName"]);
+    EXPECT_EQ(gun["fields"]["damage"], tier["damage"]);
+    EXPECT_NEAR(gun["fields"]["_fireInterval"].get<double>(), tier["fireInterval"].get<double>(), 1e-6);
+    EXPECT_NEAR(gun["fields"]["_range"].get<double>(), tier["range"].get<double>(), 1e-6);
+    EXPECT_EQ(gun["fields"]["_firingPoint"], name + "/GunParts/FiringPoint");
+    EXPECT_EQ(gun["fields"]["_gunPartsParent"], name + "/GunParts");
+    EXPECT_EQ(gun["fields"]["_bulletTemplate"], "prefabs/Bullet");
+    EXPECT_EQ(t["components"][1]["type"], "PoolController");
+    const Json& laser = t["children"][1];
+    EXPECT_EQ(laser["components"][0]["fields"]["lazerMesh"], name + "/Laser/Beam");
+    EXPECT_EQ(laser["components"][0]["fields"]["stickmanMesh"], name + "/Laser/StickmanMesh");
+    // Every slot names its own skeleton, found by walking the file's names.
+    int slots = 0;
+    for (const Json& part : t["children"][0]["children"]) {
+      if (!part.contains("children")) continue;
+      for (const Json& d : part["children"]) {
+        const std::string rig = d["components"][0]["fields"]["rig"].get<std::string>();
+        EXPECT_EQ(rig, name + "/GunParts/" + part["name"].get<std::string>() + "/Dummy_" + std::to_string(slots) +
+                           "/Model/Hips");
+        EXPECT_EQ(d["components"][0]["type"], "StickmanDummy");
+        ++slots;
+      }
+    }
+    EXPECT_EQ(slots, tier["capacity"].get<int>());
+  }
+}
+
+TEST(WeaponAssets, TheGeneratorRefusesARecipeThatDoesNotFit) {
+  const struct {
+    const char* pointer;  // where the recipe is changed
+    Json value;           // null: the member is removed
+    const char* error;
+  } cases[] = {
+      {"/gunComponents", nullptr, "recipe.json: /gunComponents: missing"},
+      {"/tiers/2/name", "Shotgun", "recipe.json: /tiers/2/name: expected \"Uzi\": the tiers are listed in ladder order"},
+      {"/tiers/3/capacity", 11, "recipe.json: /tiers/3/parts: the segments hold 10 figures, expected the capacity 11"},
+      {"/tiers/1/capacity", 4, "recipe.json: /tiers/1/capacity: expected at least 5: each tier holds at least two more"},
+      {"/tiers/0/parts/0/segments/0/color", "gold", "recipe.json: /tiers/0/parts/0/segments/0/color: expected one of the tier's colours"},
+      {"/tiers/0/parts/0/segments/0/shape", "cone", "/tiers/0/parts/0/segments/0/shape: expected line, block or ring"},
+      {"/tiers/0/parts/0/segments/0/to", Json::array({3.5, 0.1, 1.15}), "/tiers/0/parts: the weapon reaches past |x| = 2.5"},
+      {"/tiers/0/parts/0/name", "Barrel", "/tiers/0/parts/0/name: expected one of Body, TopPart, Drum, Cylinder"},
+      {"/tiers/0/colors/slide", "silver", "recipe.json: /tiers/0/colors/slide: expected a colour \"#RRGGBB\""},
+      {"/tiers/4/fireInterval", 0, "recipe.json: /tiers/4/fireInterval: expected a number from 0.01 to 10"},
+  };
+  for (const auto& c : cases) {
+    Json recipe = Recipe();
+    Json::json_pointer at(c.pointer);
+    if (c.value.is_null()) recipe[at.parent_pointer()].erase(at.back());
+    else recipe[at] = c.value;
+    std::vector<WeaponGenerator::Output> out;
+    std::string error;
+    EXPECT_FALSE(WeaponGenerator::Generate(recipe, "recipe.json", out, error)) << c.pointer;
+    EXPECT_THAT(error, HasSubstr(c.error)) << c.pointer;
+    EXPECT_TRUE(out.empty());
+  }
+}
+
+}  // namespace
+}  // namespace rs::test
