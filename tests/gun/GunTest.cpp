@@ -3,8 +3,12 @@
 // each game state.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "gun/GunFixture.h"
+#include "gun/Laser.h"
 #include "gun/PoolController.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/store/Prefs.h"
 
@@ -162,6 +166,34 @@ TEST_F(GunTest, AStickmanHandedOverTwiceTakesOneSlot) {
   EXPECT_EQ(held(), 1);
   s->Interract(guns->transform());
   EXPECT_EQ(held(), 1);
+}
+
+TEST_F(GunTest, TheLaserSightShowsWithAGroupOnceUnlocked) {
+  struct Case {
+    bool unlocked;
+    bool shownWithTwo;
+  } cases[] = {{false, false}, {true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unlocked);
+    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
+    guns->guns.clear();
+    guns->currentGunIndex = 0;
+    guns->isLaserUnlocked = c.unlocked;
+    Boot();
+    tw.Frames(1);  // the sights lay themselves out and close
+    Laser* sight = gun()->_laser.Get();
+    ASSERT_NE(sight, nullptr);
+    const float a = std::fabs(Muzzle().z - sight->transform().position().z);
+    EXPECT_FLOAT_EQ(sight->lazerMesh->transform().localScale().y, (a + 15.0f) * 0.5f);
+    Collect(1);
+    EXPECT_FALSE(sight->lazerMesh->enabled());
+    Collect(1);
+    EXPECT_EQ(sight->lazerMesh->enabled(), c.shownWithTwo);
+    EXPECT_EQ(sight->stickmanMesh->enabled(), c.shownWithTwo);
+    Collect(4);  // up a tier: the old sight closes, the new one opens
+    EXPECT_FALSE(sight->lazerMesh->enabled());
+    EXPECT_EQ(gun()->_laser->lazerMesh->enabled(), c.unlocked);
+  }
 }
 
 TEST_F(GunTest, LossesByGameState) {
