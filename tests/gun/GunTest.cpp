@@ -8,12 +8,26 @@
 #include "gun/GunFixture.h"
 #include "gun/Laser.h"
 #include "gun/PoolController.h"
+#include "player/ICharacterController.h"
+#include "player/Player.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/store/Prefs.h"
 
 namespace rs::test {
 namespace {
+
+// A controller that counts how often it was stopped for good.
+class StubRunner : public Component, public ICharacterController {
+ public:
+  int disabled = 0;
+  void StopMovement() override {}
+  void StartMovement() override {}
+  void BounceBack(float, float, float) override {}
+  void ChangeBounds(Vector2, float) override {}
+  float GetXPos() const override { return 0; }
+  void Disable() override { ++disabled; }
+};
 
 class GunTest : public GunFixture {
  protected:
@@ -211,6 +225,9 @@ TEST_F(GunTest, LossesByGameState) {
       {GameState::LevelEnd, 0, 1, 0, GameState::Success},  // no dancer to leave
       {GameState::Standby, 5, 9, 0, GameState::Standby},
   };
+  GameObject* body = tw.world().CreateObject("Body");
+  StubRunner* runner = body->AddComponent<StubRunner>();
+  tw.world().CreateObject("Player", &body->transform())->AddComponent<Player>()->cc = runner;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << ", " << c.holding << " lose " << c.lose);
     for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
@@ -222,8 +239,13 @@ TEST_F(GunTest, LossesByGameState) {
     const int tier = guns->currentGunIndex;
     SetState(c.state);
     infos.clear();
+    runner->disabled = 0;
+    gun()->_laser->gameObject().SetActive(true);
     gun()->LooseStickmen(c.lose);
     EXPECT_EQ(held(), c.left);
+    const bool lostAll = c.lose >= c.holding && c.state != GameState::Standby;
+    EXPECT_EQ(runner->disabled, lostAll ? 1 : 0) << "the runner stops when the last stickman goes";
+    EXPECT_EQ(gun()->_laser->gameObject().activeSelf(), !lostAll);
     EXPECT_EQ(game->gameState, c.after);
     if (c.state == GameState::LevelEnd) {
       EXPECT_EQ(guns->currentGunIndex, tier) << "the level end never moves the group down";
