@@ -172,6 +172,19 @@ TEST_F(GunTest, OnlyBulletsTakenFromThePoolGoBackToIt) {
   }
 }
 
+TEST_F(GunTest, AShotAtALevelEndWallSpendsTheLastStickman) {
+  Boot();
+  Collect(3);
+  Ref<CollectableStickman> last = gun()->collectedStickmen.back();
+  TestTarget* wall = NewTarget(8);
+  gun()->FireToLevelEndWall(wall->transform());
+  EXPECT_EQ(wall->taken, 1);
+  EXPECT_EQ(held(), 2);
+  EXPECT_EQ(last->transform().parent(), nullptr);
+  tw.Seconds(0.5f);
+  EXPECT_FALSE(last) << "the stickman bullet is destroyed where it lands";
+}
+
 TEST_F(GunTest, AStickmanHandedOverTwiceTakesOneSlot) {
   Boot();
   CollectableStickman* s = NewStickman();
