@@ -189,6 +189,23 @@ TEST_F(GunManagerTest, ASkinForAHigherTierIsFilledWithGifts) {
   EXPECT_EQ(held(), 11) << "gifts up to the first count of the won tier";
 }
 
+TEST_F(GunManagerTest, ASkinForALowerTierWaitsInTheLadder) {
+  Boot();
+  Collect(7);
+  Ref<Gun> holder = gun();
+  Ref<Gun> oldBottom = guns->guns[0];
+  guns->ReplaceGunWithSkin(0);
+  tw.Frames(1);
+  EXPECT_FALSE(oldBottom);
+  EXPECT_TRUE(guns->guns[0]);
+  EXPECT_EQ(gun(), holder.Get()) << "the group keeps its tier";
+  EXPECT_EQ(held(), 7);
+  EXPECT_EQ(guns->guns[0]->minStickmenCount, 0);
+  gun()->LooseStickmen(3);
+  EXPECT_EQ(gun(), guns->guns[0].Get()) << "coming down, the group takes the new tier";
+  EXPECT_EQ(held(), 4);
+}
+
 TEST_F(GunManagerTest, GiftsForASkinAboveTheLevelsTopStopAtTheGroupsMost) {
   level->maxGunIndex = 1;
   guns->isAllWeaponsUnlocked = true;  // all templates made, more than the level allows
