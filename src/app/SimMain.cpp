@@ -2,7 +2,9 @@
 // commands (see SimScript.h) and then frames at a fixed 1/60 s, quits in order (the
 // quit hooks write the play time, the save is committed) and prints one JSON
 // summary line on stdout.
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@
 
 #include "app/AppSession.h"
 #include "app/SimScript.h"
+#include "core/SceneController.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
+#include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 #include "track/Breakable.h"
@@ -23,9 +27,25 @@ namespace {
 
 const char* kUsage =
     "usage: runshot-sim [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--script FILE]\n"
-    "                   [--frames N] [--size WxH]\n"
+    "                   [--frames N] [--size WxH] [--level N]\n"
     "Runs the game without a window and prints a JSON summary line.\n"
-    "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n";
+    "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n"
+    "--level N starts with the save's level counters as if the player had reached level N.\n";
+
+// The level counters of a player who has reached level `n`: the asset number as the
+// level flow advances it (wrapping into the last levels), the analytics and shown numbers.
+void SetReachedLevel(int32_t n) {
+  int32_t levelNo = 1;
+  for (int32_t i = 1; i < n; ++i) levelNo = rs::SceneController::NextLevelNo(levelNo);
+  rs::Prefs::SetInt("LevelNo", levelNo);
+  rs::Prefs::SetInt("LevelNoText", n);
+  rs::Prefs::SetInt("LevelDisplayNo", n);
+}
+
+bool ParseLevel(const std::string& text, int32_t& out) {
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 1 && out <= 1000000;
+}
 
 // Exit status of a script that does not parse or whose command fails.
 constexpr int kScriptFailed = 3;
@@ -37,10 +57,19 @@ int main(int argc, char** argv) {
   rs::AppOptions options;
   std::string scriptFile;
   bool framesGiven = false;
+  int32_t reachedLevel = 0;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (args[i] == "--level") {
+      if (i + 1 >= args.size() || !ParseLevel(args[i + 1], reachedLevel)) {
+        std::fprintf(stderr, "runshot-sim: --level needs a level number from 1 to 1000000\n%s", kUsage);
+        return 2;
+      }
+      ++i;
+      continue;
     }
     if (args[i] == "--script") {
       if (i + 1 >= args.size()) {
@@ -75,6 +104,7 @@ int main(int argc, char** argv) {
   }
 
   rs::AppSession session(options);
+  if (reachedLevel > 0) SetReachedLevel(reachedLevel);
   rs::World world;
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/GameManager.h"
+#include "gun/GunManager.h"
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
@@ -124,7 +125,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
       if (!count(1, "release")) return false;
       c.verb = Verb::Release;
     } else if (verb == "call") {
-      if (w.size() < 2) return fail("usage: call start|success DELAY|fail DELAY|next DELAY|retry");
+      if (w.size() < 2) return fail("usage: call start|success DELAY|fail DELAY|next DELAY|retry|gun I");
       const std::string_view what = w[1];
       if (what == "start" || what == "retry") {
         if (!count(2, what == "start" ? "call start" : "call retry")) return false;
@@ -133,8 +134,13 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
         if (!count(3, "call success|fail|next DELAY") || !number(2, c.a, "DELAY")) return false;
         if (c.a < 0 || c.a > kLongestWait) return fail("DELAY must be from 0 to 86400");
         c.verb = what == "success" ? Verb::Success : what == "fail" ? Verb::Fail : Verb::Next;
+      } else if (what == "gun") {
+        if (!count(3, "call gun I")) return false;
+        if (!ParseInt(w[2], c.frames) || c.frames < 0 || c.frames >= GunManager::kAllWeaponsCount)
+          return fail("I must be a weapon tier from 0 to 14");
+        c.verb = Verb::Gun;
       } else {
-        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry)");
+        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry, gun)");
       }
     } else if (verb == "say") {
       if (w.size() < 2) return fail("usage: say TEXT");
@@ -208,6 +214,16 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     case Verb::Start:
       if (GameManager* gm = game()) gm->StartLevel();
       return why.empty();
+    case Verb::Gun: {
+      GunManager* guns = GunManager::Instance();
+      if (!guns || !guns->currentGun) {
+        why = "the scene has no gun manager with a gun";
+        Log::Error("call gun: " + why);
+        return false;
+      }
+      guns->MoveToTier(c.frames);
+      return true;
+    }
     case Verb::Say: {
       FloatingText* texts = FloatingText::Instance();
       if (!texts) {
@@ -301,6 +317,10 @@ Json SimScript::GameSummary() {
     out["playerPosition"] = nullptr;
   }
   out["carrierX"] = cc ? Json(rounded(cc->GetXPos())) : Json(nullptr);
+  const GunManager* guns = GunManager::Instance();
+  const Gun* gun = guns ? guns->currentGun.Get() : nullptr;
+  out["gun"] = gun ? Json{{"index", guns->currentGunIndex}, {"name", gun->gunName}, {"stickmen", gun->count()}}
+                   : Json(nullptr);
   return out;
 }
 

@@ -14,6 +14,9 @@
 //   call fail DELAY       GameManager.CheckLevelFailed(DELAY)
 //   call next DELAY       SceneController.NextScene(DELAY)
 //   call retry            SceneController.RetryScene
+//   call gun I            the group to weapon tier I as the gun manager moves it: spawned
+//                         stickmen handed to the gun until tier I is reached and full (a
+//                         lower tier sheds stickmen down to it)
 //   say TEXT              a floating text at the screen's centre, in white (FloatingText.LaunchScreenPos)
 //   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
 //   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
@@ -47,15 +50,16 @@ class SimScript {
 
   /// The summary line's members that describe the game: "state", "levelNo",
   /// "levelNoText", "levelDisplayNo", "levelAsset", "playerPosition" (the character
-  /// controller object's world position) and "carrierX" (the carrier's local lateral
-  /// coordinate, for the controllers that have a carrier); null when the scene has no
+  /// controller object's world position), "carrierX" (the carrier's local lateral
+  /// coordinate, for the controllers that have a carrier) and "gun" ({"index", "name",
+  /// "stickmen"} of the current weapon tier); null when the scene has no
   /// such object (the counters then come
   /// from the store).
   static Json GameSummary();
 
  private:
   enum class Verb {
-    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Say, ExpectState, ExpectPref
+    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Gun, Say, ExpectState, ExpectPref
   };
   struct Command {
     int line = 0;

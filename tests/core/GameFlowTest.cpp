@@ -70,8 +70,7 @@ TEST_F(GameFlowTest, BootRunsTheManagersInOrderAndSkipsTheMissingOnes) {
   std::vector<std::string> skipped;
   for (const auto& e : errors)
     if (e.find("its start-up is skipped") != std::string::npos) skipped.push_back(e);
-  const char* missing[] = {"BonusLevelManager", "UIFillable", "CollectableStickmanManager", "BreakableObstacleManager",
-                           "Finish", "MoneyManager"};
+  const char* missing[] = {"BonusLevelManager", "UIFillable", "BreakableObstacleManager", "Finish", "MoneyManager"};
   ASSERT_EQ(skipped.size(), std::size(missing));
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_THAT(skipped[i], HasSubstr(std::string("no ") + missing[i] + ";"));
 }
@@ -109,10 +108,10 @@ TEST_F(GameFlowTest, StoppedDuringTheLevelEndRunCountsAsSuccess) {
   CurrencyManager* money = world().CreateObject("Money")->AddComponent<CurrencyManager>();
   money->currencyCount = 100;
   money->temporaryCollectedCount = 25;
-  GameObject* guns = world().CreateObject("Guns");
-  Gun* gun = guns->AddComponent<Gun>();
+  Gun* gun = world().CreateObject("Gun")->AddComponent<Gun>();
   gun->collectedStickmen.resize(4);
-  guns->AddComponent<GunManager>()->currentGun = gun;
+  ASSERT_NE(GunManager::Instance(), nullptr);
+  GunManager::Instance()->currentGun = gun;
   world().CreateObject("LevelEnd")->AddComponent<BreakableLevelEnd>()->lastRoadIndex = 3;
 
   gm->StartLevel();

@@ -58,6 +58,28 @@ TEST(SimProgram, ARunFromTheSplashRepeatsExactly) {
   }
 }
 
+TEST(SimProgram, StartsAtAReachedLevelAndMovesTheGunUpTheLadder) {
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/gun.txt";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("call gun 2\nframes 30\n", f);
+  std::fclose(f);
+  SimRun r = RunSim("--data-dir " + dir.Path() + " --level 82 --script " + script);
+  ASSERT_EQ(r.status, 0) << r.out;
+  auto summary = nlohmann::json::parse(r.out);
+  EXPECT_EQ(summary["levelNoText"], 82);
+  EXPECT_EQ(summary["levelDisplayNo"], 82);
+  EXPECT_GE(summary["levelNo"].get<int>(), 75) << "past the last level the last ones repeat";
+  EXPECT_EQ(summary["gun"]["index"], 2);
+  EXPECT_EQ(summary["gun"]["name"], "Uzi");
+  EXPECT_GT(summary["gun"]["stickmen"].get<int>(), 0);
+
+  SimRun plain = RunSim("--data-dir " + dir.Path() + " --scene Splash --frames 1");
+  ASSERT_EQ(plain.status, 0) << plain.out;
+  EXPECT_TRUE(nlohmann::json::parse(plain.out)["gun"].is_null()) << "no gun manager, no gun";
+}
+
 TEST(SimProgram, RefusesBadInput) {
   rs::test::ScratchDir dir;
   const struct {
@@ -71,6 +93,8 @@ TEST(SimProgram, RefusesBadInput) {
       {"--bogus", 2},
       {"--script", 2},
       {"--scene NoSuchScene", 1},
+      {"--level 0", 2},
+      {"--level", 2},
   };
   for (auto& c : cases) {
     SimRun r = RunSim("--data-dir " + dir.Path() + " " + c.args);

@@ -162,6 +162,8 @@ TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
       {"expect pref Nothing 1\n", "", 3, "play.txt:1: expected Nothing = 1, the key is not stored"},
       {"call start\n", "--scene Shop", 3, "play.txt:1: the scene has no GameManager"},
       {"say\n", "", 3, "play.txt:1: usage: say TEXT"},
+      {"call gun 15\n", "", 3, "play.txt:1: I must be a weapon tier from 0 to 14"},
+      {"call gun 1\n", "--scene Shop", 3, "play.txt:1: the scene has no gun manager with a gun"},
       {"say Ad Not Loaded.\n", "--scene Shop", 3, "play.txt:1: the scene has no FloatingText"},
   };
   for (const auto& c : cases) {

@@ -41,9 +41,9 @@ class TemporaryUIObjectTest : public ::testing::Test {
 };
 
 TEST_F(TemporaryUIObjectTest, TheFirstTouchStartsTheLevelOnceAndTheAreaShrinksAway) {
-  GameObject* bar = tw.world().CreateObject("Gun Progression");
-  bar->transform().SetLocalScale(Vector3::zero());
-  bar->AddComponent<GunProgressionSlide>();
+  ASSERT_NE(GunProgressionSlide::Instance(), nullptr);
+  GameObject* bar = &GunProgressionSlide::Instance()->gameObject();
+  EXPECT_EQ(bar->transform().localScale(), Vector3::zero()) << "the bar is hidden until the level starts";
   EXPECT_FALSE(runner->enabled());
 
   tw.Touch(300, 700);

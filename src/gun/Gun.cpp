@@ -1,0 +1,393 @@
+#include "gun/Gun.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/GameManager.h"
+#include "core/RemoteConfigManager.h"
+#include "gun/GunManager.h"
+#include "gun/GunProgressionSlide.h"
+#include "gun/Laser.h"
+#include "gun/PoolController.h"
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/render/Animator.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Random.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/Transform.h"
+#include "platform/store/Prefs.h"
+#include "platform/tween/Tween.h"
+#include "player/Player.h"
+#include "presentation/AudioManager.h"
+#include "presentation/CameraManager.h"
+#include "presentation/Haptics.h"
+#include "presentation/ParticleManager.h"
+#include "track/Breakable.h"
+
+namespace rs {
+namespace {
+constexpr Vector3 kForward{0, 0, 1};
+// A bullet lands one unit up and 1.2 units short of its target, toward the player.
+constexpr Vector3 kBulletLanding{0, 1, -1.2f};
+constexpr Vector3 kShortOfTarget{0, 0, -1.2f};
+// The colour of the stickman left dancing at the level end.
+constexpr Color kDancerColor{0, 0.66f, 1, 1};
+
+GameState CurrentState() {
+  const GameManager* game = GameManager::Instance();
+  return game ? game->gameState : GameState::Standby;
+}
+
+GunManager* ManagerOf(const Ref<GunManager>& known) {
+  return known ? known.Get() : GunManager::Instance();
+}
+
+void UpdateBar(int count) {
+  if (GunProgressionSlide* bar = GunProgressionSlide::Instance()) bar->UpdateProgress(count);
+}
+
+// The coin a stickman beyond the group's most turns into.
+void LaunchCoin(Vector3) {
+  // The money display that flies coins to the counter comes with the currency screens.
+  Log::Info("Gun: the group is full; the stickman is worth a coin, but the scene has no coin display to fly it to");
+}
+}  // namespace
+
+void Gun::DeclareFields(FieldList<Gun>& f) {
+  f.Add("gunName", &Gun::gunName)
+      .Add("_firingPoint", &Gun::_firingPoint)
+      .Add("_obstacleMask", &Gun::_obstacleMask)
+      .Add("_fireInterval", &Gun::_fireInterval)
+      .Add("_range", &Gun::_range)
+      .Add("bulletBlastIndex", &Gun::bulletBlastIndex)
+      .Add("damage", &Gun::damage)
+      .Add("_bulletTemplate", &Gun::_bulletTemplate)
+      .Add("minStickmenCount", &Gun::minStickmenCount)
+      .Add("_gunPartsParent", &Gun::_gunPartsParent)
+      .Add("jumpTime", &Gun::jumpTime)
+      .Add("isEmptyFireEnabled", &Gun::isEmptyFireEnabled)
+      .Add("isArmed", &Gun::isArmed);
+}
+
+float Gun::RangeBonus() { return static_cast<float>(Prefs::GetInt("RangeIncrementalLevel", 0)) * 0.03f; }
+
+void Gun::Init() {
+  stickmanDummies.clear();
+  for (StickmanDummy* d : gameObject().GetComponentsInChildren<StickmanDummy>()) {
+    stickmanDummies.push_back(d);
+    d->Init();
+  }
+  gameManager = GameManager::Instance();
+  _productRange = _range + RangeBonus();
+  jumpTime = 0.3f;
+  isEmptyFireEnabled = RemoteConfigManager::EmptyFireEnabled();
+  _laser = GetComponentInChildren<Laser>();
+  _gunManager = GunManager::Instance();
+  _poolController = GetComponent<PoolController>();
+}
+
+void Gun::Update() {
+  const Vector3 origin = _firingPoint ? _firingPoint->transform().position() : transform().position();
+  weaponRay = Ray{origin, kForward};
+  if (isArmed) {
+    RaycastHit hit;
+    if (Physics::Raycast(weaponRay.origin, weaponRay.direction, _productRange, _obstacleMask, hit) &&
+        CurrentState() != GameState::Success) {
+      Transform* target = hit.transform();
+      if (_gunPartsParent) _gunPartsParent->transform().LookAt(target->position());
+      if (Time::time() - lastFireTime > _fireInterval && count() >= 1) Fire(*target);
+      return;
+    }
+    if (isEmptyFireEnabled) {
+      RelaxParts();
+      if (Time::time() - lastFireTime > _fireInterval && count() >= 1 && CurrentState() == GameState::Playing)
+        EmptyFire();
+      return;
+    }
+  }
+  RelaxParts();
+}
+
+void Gun::RelaxParts() {
+  if (Transform* parts = TransformOf(_gunPartsParent))
+    parts->SetLocalRotation(
+        Quaternion::RotateTowards(parts->localRotation(), Quaternion::identity(), 360.0f * Time::deltaTime()));
+}
+
+void Gun::KnockBack() {
+  Haptics::Light();
+  const float pitch = Random::Range(0.9f, 1.1f);
+  if (AudioManager* audio = AudioManager::Instance()) audio->Play("Pop_2", 0.0f, 1.0f, pitch);
+}
+
+void Gun::KnockBackWithNoHaptic() {}
+
+GameObject* Gun::TakeBullet(bool& fromPool) {
+  const Vector3 at = _firingPoint ? _firingPoint->transform().position() : transform().position();
+  fromPool = false;
+  if (PoolController* pool = _poolController.Get(); pool && RemoteConfigManager::ObjectBoolActive()) {
+    if (GameObject* bullet = pool->Take()) {
+      bullet->transform().SetPosition(at);
+      fromPool = true;
+      return bullet;
+    }
+  }
+  return _bulletTemplate.Instantiate(at, Quaternion::identity());
+}
+
+void Gun::Fire(Transform& target) {
+  if (Breakable* breakable = target.gameObject().GetComponent<Breakable>()) breakable->TakeDamage(damage);
+  lastFireTime = Time::time();
+  bool fromPool = false;
+  if (GameObject* bullet = TakeBullet(fromPool)) {
+    const Vector3 targetPos = target.position();
+    const float d = Vector3::Distance(transform().position(), targetPos + kShortOfTarget);
+    const float seconds = d * 0.005f * (20.0f / _range);
+    Ref<Gun> self(this);
+    Ref<GameObject> flying(bullet);
+    Tweens::Move(bullet->transform(), targetPos + kBulletLanding, seconds).OnComplete([self, flying, fromPool] {
+      if (self && flying) self->BulletArrived(*flying, fromPool);
+      else if (flying) flying->world().Destroy(flying.Get(), 1.0f);
+    });
+  }
+  KnockBack();
+}
+
+void Gun::BulletArrived(GameObject& bullet, bool fromPool) {
+  if (ParticleManager* particles = ParticleManager::Instance())
+    particles->Launch(bulletBlastIndex, bullet.transform().position(), 1.0f);
+  GunManager* guns = ManagerOf(_gunManager);
+  // Only a bullet taken from this gun's pool goes back to it.
+  if (guns && guns->usePool && fromPool && _poolController) _poolController->Return(bullet);
+  else bullet.world().Destroy(&bullet, 1.0f);
+}
+
+void Gun::EmptyFire() {
+  lastFireTime = Time::time();
+  const Vector3 at = _firingPoint ? _firingPoint->transform().position() : transform().position();
+  if (GameObject* bullet = _bulletTemplate.Instantiate(at, Quaternion::identity())) {
+    Ref<GameObject> flying(bullet);
+    Tweens::Move(bullet->transform(), at + kForward * _range, _range * 0.005f * (20.0f / _range)).OnComplete([flying] {
+      if (flying) flying->world().Destroy(flying.Get(), 1.0f);
+    });
+  }
+  KnockBackWithNoHaptic();
+}
+
+void Gun::FireToLevelEndWall(Transform& target) {
+  if (Breakable* wall = target.gameObject().GetComponent<Breakable>()) wall->TakeDamage(1);
+  lastFireTime = Time::time();
+  if (CollectableStickman* bullet = ConsumeStickmen()) {
+    Transform& t = bullet->transform();
+    const Vector3 targetPos = target.position();
+    const float d = Vector3::Distance(transform().position(), targetPos + kShortOfTarget);
+    Tweens::Scale(t, 2.0f, 0.15f);
+    t.SetPosition(_firingPoint ? _firingPoint->transform().position() : transform().position());
+    Ref<GameObject> flying(&bullet->gameObject());
+    Tweens::Move(t, targetPos + kBulletLanding, d * 0.01f * (20.0f / _range))
+        .SetEase(Ease::Linear)
+        .OnComplete([flying] {
+          if (flying) flying->world().Destroy(flying.Get());
+        });
+  }
+  KnockBack();
+}
+
+void Gun::AddToGun(CollectableStickman& stickman) {
+  // A stickman already in the gun keeps its one slot.
+  for (const Ref<CollectableStickman>& held : collectedStickmen)
+    if (held.Get() == &stickman) return;
+
+  const int n = count();
+  Haptics::Medium();
+  Tweens::Kill(stickman.transform());
+  GunManager* guns = ManagerOf(_gunManager);
+  if (guns && n >= guns->maxCollectableStickmanCount) {
+    LaunchCoin(stickman.transform().position());
+    stickman.gameObject().world().Destroy(&stickman.gameObject());
+    return;
+  }
+  if (n >= capacity()) {
+    stickman.SetAnimatorEnabled(false);
+    if (guns) guns->AdvanceToNextGun(stickman);
+    else Log::Error("Gun: " + gunName + " is full and there is no gun manager to move the group up a tier");
+    return;
+  }
+  SeatNewStickman(stickman, n);
+  collectedStickmen.push_back(&stickman);
+  UpdateBar(count());
+  if (count() > 1 && guns)
+    if (Gun* current = guns->currentGun.Get(); current && current->_laser) current->_laser->OpenLaser();
+}
+
+void Gun::SeatNewStickman(CollectableStickman& stickman, int slot) {
+  StickmanDummy& dummy = *stickmanDummies[static_cast<size_t>(slot)];
+  Transform& root = stickman.transform();
+  Transform* model = TransformOf(stickman.stickmanModel);
+  Transform* dummyModel = TransformOf(dummy.stickmanModel);
+  if (model && dummyModel) {
+    Tweens::LocalMove(*model, dummyModel->localPosition(), jumpTime);
+    Tweens::LocalRotate(*model, dummyModel->localEulerAngles(), jumpTime, RotateMode::Fast);
+  }
+  stickman.SetAnimatorEnabled(false);
+  if (dummy.meshRenderer) stickman.SetColor(dummy.meshRenderer->color);
+
+  const Transform& seat = dummy.transform();
+  root.SetParent(seat.parent(), true);
+  Tweens::LocalRotate(root, seat.localEulerAngles(), jumpTime).SetEase(Ease::Linear);
+  Ref<GameObject> landing(&root.gameObject());
+  Tweens::LocalJump(root, seat.localPosition(), 1.3f, 1, jumpTime).SetEase(Ease::Linear).OnComplete([landing] {
+    if (landing) Tweens::PunchScale(landing->transform(), Vector3::one() * 0.2f, 0.4f, 0, 0);
+  });
+
+  const size_t bones = std::min(stickman.rigParts.size(), dummy.rigParts.size());
+  for (size_t i = 0; i < bones; ++i) {
+    Transform* bone = TransformOf(stickman.rigParts[i]);
+    const Transform* pose = TransformOf(dummy.rigParts[i]);
+    if (!bone || !pose) continue;
+    Tweens::LocalMove(*bone, pose->localPosition(), 0.3f);
+    Tweens::LocalRotate(*bone, pose->localRotation(), 0.3f);
+  }
+}
+
+void Gun::InitGun(std::vector<Ref<CollectableStickman>> previousCollectedStickman) {
+  collectedStickmen = std::move(previousCollectedStickman);
+  _isAssembling = true;
+  Ref<Gun> self(this);
+  const size_t seats = std::min(collectedStickmen.size(), stickmanDummies.size());
+  if (seats < collectedStickmen.size())
+    Log::Error("Gun: " + gunName + " has " + std::to_string(stickmanDummies.size()) + " slots for " +
+               std::to_string(collectedStickmen.size()) + " stickmen; the rest stay where they are");
+  for (size_t i = 0; i < seats; ++i) {
+    CollectableStickman* stickman = collectedStickmen[i].Get();
+    StickmanDummy* dummy = stickmanDummies[i].Get();
+    if (!stickman || !dummy) continue;
+    Transform& root = stickman->transform();
+    const Transform& seat = dummy->transform();
+    root.SetParent(seat.parent(), true);
+    if (dummy->meshRenderer) stickman->SetColor(dummy->meshRenderer->color);
+    Tweens::LocalRotate(root, seat.localRotation(), jumpTime);
+    Transform* model = TransformOf(stickman->stickmanModel);
+    Transform* dummyModel = TransformOf(dummy->stickmanModel);
+    if (model && dummyModel) {
+      Tweens::LocalMove(*model, dummyModel->localPosition(), jumpTime);
+      Tweens::LocalRotate(*model, dummyModel->localRotation(), jumpTime);
+    }
+    Tweens::LocalMove(root, seat.localPosition(), jumpTime).SetEase(Ease::Linear).OnComplete([self] {
+      if (self) self->_isAssembling = false;
+    });
+    const size_t bones = std::min(stickman->rigParts.size(), dummy->rigParts.size());
+    for (size_t b = 0; b < bones; ++b) {
+      Transform* bone = TransformOf(stickman->rigParts[b]);
+      const Transform* pose = TransformOf(dummy->rigParts[b]);
+      if (!bone || !pose) continue;
+      Tweens::LocalMove(*bone, pose->localPosition(), jumpTime);
+      Tweens::LocalRotate(*bone, pose->localRotation(), 0.3f);
+    }
+  }
+  _productRange = _range + RangeBonus();
+  GunManager* guns = ManagerOf(_gunManager);
+  if (guns && guns->currentGun.Get() == this && _laser) {
+    _laser->Init();
+    _laser->OpenLaser();
+  }
+}
+
+CollectableStickman* Gun::ConsumeStickmen() {
+  if (collectedStickmen.empty()) return nullptr;
+  CollectableStickman* last = collectedStickmen.back().Get();
+  collectedStickmen.pop_back();
+  if (last) {
+    last->transform().SetParent(nullptr, true);
+    last->DisableCollision();
+  }
+  if (count() < minStickmenCount)
+    if (GunManager* guns = ManagerOf(_gunManager)) guns->DecereaseToPreviousGun();
+  return last;
+}
+
+void Gun::LooseStickmen(int stickmenCount) {
+  const int c = count();
+  const int k = std::max(stickmenCount, 0);
+  int keep = c;  // the stickmen that stay are collectedStickmen[0, keep)
+  bool checkTier = true;
+  if (k < c) {
+    keep = c - k;
+  } else if (CurrentState() == GameState::LevelEnd) {
+    keep = std::min(c, 1);
+    StartReviveCountDown();
+    Log::Info("Gun: " + std::to_string(keep) + " stickman left at the level end");
+    // An empty gun has no stickman to leave dancing.
+    if (keep == 1)
+      if (CollectableStickman* dancer = collectedStickmen.front().Get()) MakeDancer(*dancer);
+    if (CameraManager* cameras = CameraManager::Instance()) cameras->ActivateVirtualCamera(2, 0);
+    StopRun();
+    checkTier = false;
+  } else if (CurrentState() == GameState::Playing) {
+    keep = 0;
+    StartReviveCountDown();
+    StopRun();
+  } else {
+    keep = c - std::min(k, c);
+  }
+
+  std::vector<Ref<CollectableStickman>> removed(collectedStickmen.begin() + keep, collectedStickmen.end());
+  collectedStickmen.resize(static_cast<size_t>(keep));
+  for (const Ref<CollectableStickman>& s : removed)
+    if (s) Fling(*s);
+
+  UpdateBar(count());
+  if (checkTier && count() < minStickmenCount) {
+    Log::Info("Decerease");
+    if (GunManager* guns = ManagerOf(_gunManager)) guns->DecereaseToPreviousGun();
+  }
+}
+
+void Gun::Fling(CollectableStickman& stickman) {
+  Transform& t = stickman.transform();
+  t.SetParent(nullptr, true);
+  stickman.DisableCollision();
+  Tweens::Scale(t, 0.0f, 0.2f).SetDelay(0.5f);
+  Tweens::Rotate(t, Random::insideUnitSphere() * 360.0f, 0.55f, RotateMode::WorldAxisAdd);
+  const Vector3 r = Random::insideUnitSphere();
+  const Vector3 at = t.position();
+  const float x = std::clamp(at.x + r.x * 4.0f, -5.5f, 5.5f);
+  Tweens::Jump(t, Vector3{x, 0, at.z + r.z * 4.0f + 6.0f}, 4.5f, 1, 0.55f).SetEase(Ease::Linear);
+  stickman.gameObject().world().Destroy(&stickman.gameObject(), 0.7f);
+}
+
+void Gun::MakeDancer(CollectableStickman& stickman) {
+  stickman.DisableCollision();
+  // Our animators always animate, seen or not.
+  stickman.SetAnimatorEnabled(true);
+  if (Animator* animator = stickman.stickmanAnimator.Get()) animator->SetTrigger("Dance");
+  Transform& t = stickman.transform();
+  Tweens::Kill(t);
+  t.SetParent(nullptr, true);
+  Tweens::Rotate(t, Vector3{0, 180, 0}, 0.33f);
+  if (t.childCount() > 0) Tweens::LocalMove(*t.GetChild(0), Vector3::zero(), 0.2f);
+  stickman.SetColor(kDancerColor);
+  Tweens::MoveY(t, 0.0f, 0.33f);
+}
+
+void Gun::StartReviveCountDown() {
+  // The revive offer comes with the level-end screens; until then the loss of the
+  // last stickman ends the level at once, as it does with revive switched off.
+  Log::Info("Gun: the last stickman is lost and the scene has no revive offer; the level ends now");
+  if (GameManager* game = GameManager::Instance()) game->CheckLevelFailed(0);
+}
+
+void Gun::StopRun() {
+  if (Player* player = Player::Instance())
+    if (ICharacterController* runner = player->cc.Get()) runner->Disable();
+  if (Laser* laser = _laser.Get()) laser->gameObject().SetActive(false);
+}
+
+RS_REGISTER_COMPONENT(Gun);
+
+}  // namespace rs
