@@ -13,12 +13,12 @@ LocalAds::LocalAds(const std::string& dataDir) : LocalAds() {
   if (!dataDir.empty()) file = std::make_unique<JsonLinesFile>(dataDir + "/ads.jsonl");
 }
 
-void LocalAds::Record(const char* field, const char* name, const std::string& placement) const {
+void LocalAds::Record(const char* field, const char* name, const char* extraKey, const std::string& extra) const {
   if (!file) return;
   nlohmann::ordered_json j;
   j["t"] = reports.Now();
   j[field] = name;
-  if (!placement.empty()) j["placement"] = placement;
+  if (extraKey && !extra.empty()) j[extraKey] = extra;
   file->Append(j);
 }
 
@@ -59,7 +59,7 @@ double LocalAds::SecondsLeft() const { return showing ? std::max(0.0, shownUntil
 
 void LocalAds::ShowInterstitial(const std::string& placement) {
   calls.push_back("ShowInterstitial:" + placement);
-  Record("call", "ShowInterstitial", placement);
+  Record("call", "ShowInterstitial", "placement", placement);
   // A queued outcome belongs to an ad that really starts.
   const char* why = showing ? "another ad is on screen" : !interstitialReady ? "none is loaded" : nullptr;
   if (!why && TakeOutcome() == AdOutcome::Fail) why = "it failed to play";
@@ -78,7 +78,7 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
   reports.Post(0.0, [this] {
     Record("report", "InterstitialShown");
     OnInterstitialShown.Raise();
-    Record("report", "ImpressionDataReady", "interstitial");
+    Record("report", "ImpressionDataReady", "ad_unit", "interstitial");
     OnImpressionDataReady.Raise(Impression("interstitial"));
   });
   // Finish and skip look the same for an interstitial: it closes.
@@ -92,7 +92,7 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
 
 void LocalAds::ShowRewardedVideo(const std::string& placement) {
   calls.push_back("ShowRewardedVideo:" + placement);
-  Record("call", "ShowRewardedVideo", placement);
+  Record("call", "ShowRewardedVideo", "placement", placement);
   const char* why = showing ? "another ad is on screen" : !rewardedAvailable ? "none is loaded" : nullptr;
   const AdOutcome outcome = why ? AdOutcome::Fail : TakeOutcome();
   if (!why && outcome == AdOutcome::Fail) why = "it failed to play";
@@ -114,7 +114,7 @@ void LocalAds::ShowRewardedVideo(const std::string& placement) {
   shownPlacement = name;
   Log::Info("ads: showing rewarded video " + name);
   reports.Post(0.0, [this] {
-    Record("report", "ImpressionDataReady", "rewarded_video");
+    Record("report", "ImpressionDataReady", "ad_unit", "rewarded_video");
     OnImpressionDataReady.Raise(Impression("rewarded_video"));
   });
   reports.Post(showDuration, [this, video, name, outcome] { EndRewarded(video, name, outcome); });
@@ -133,7 +133,7 @@ void LocalAds::EndRewarded(uint64_t video, const std::string& name, AdOutcome ou
   if (video != videoSerial || !showing) return;
   if (outcome == AdOutcome::Finish) {
     Log::Info("ads: rewarded video " + name + " watched, reward granted");
-    Record("report", "RewardReceived", name);
+    Record("report", "RewardReceived", "placement", name);
     OnRewardReceived.Raise(name);  // the video is still on screen here
     showing = false;
     Record("report", "RewardedResult:Finished");
@@ -160,7 +160,7 @@ void LocalAds::LoadBanner() {
     Log::Info("ads: banner loaded");
     Record("report", "BannerLoaded");
     OnBannerLoaded.Raise();
-    Record("report", "ImpressionDataReady", "banner");
+    Record("report", "ImpressionDataReady", "ad_unit", "banner");
     OnImpressionDataReady.Raise(Impression("banner"));
   });
 }

@@ -6,6 +6,7 @@
 // to <data>/ads.jsonl, one JSON object a line:
 //   {"t":12.5,"call":"ShowRewardedVideo","placement":"..."}
 //   {"t":14.5,"report":"RewardReceived","placement":"..."}
+//   {"t":12.5,"report":"ImpressionDataReady","ad_unit":"rewarded_video"}
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -89,7 +90,7 @@ class LocalAds final : public AdsService {
   AdOutcome TakeOutcome();
   AdImpressionData Impression(const char* adUnit) const;
   // One line of ads.jsonl: a call of the game or a report to it.
-  void Record(const char* field, const char* name, const std::string& placement = {}) const;
+  void Record(const char* field, const char* name, const char* extraKey = nullptr, const std::string& extra = {}) const;
   void EndRewarded(uint64_t video, const std::string& name, AdOutcome outcome);
 
   std::unique_ptr<JsonLinesFile> file;
