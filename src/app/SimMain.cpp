@@ -22,9 +22,10 @@ namespace {
 
 const char* kUsage =
     "usage: runshot-sim [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--script FILE]\n"
-    "                   [--frames N] [--size WxH]\n"
+    "                   [--frames N] [--size WxH] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
     "Runs the game without a window and prints a JSON summary line.\n"
-    "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n";
+    "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n"
+    "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n";
 
 // Exit status of a script that does not parse or whose command fails.
 constexpr int kScriptFailed = 3;

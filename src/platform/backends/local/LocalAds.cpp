@@ -1,6 +1,7 @@
 #include "platform/backends/local/LocalAds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -16,7 +17,7 @@ LocalAds::LocalAds(const std::string& dataDir) : LocalAds() {
 void LocalAds::Record(const char* field, const char* name, const char* extraKey, const std::string& extra) const {
   if (!file) return;
   nlohmann::ordered_json j;
-  j["t"] = reports.Now();
+  j["t"] = std::round(reports.Now() * 1000.0) / 1000.0;  // milliseconds
   j[field] = name;
   if (extraKey && !extra.empty()) j[extraKey] = extra;
   file->Append(j);

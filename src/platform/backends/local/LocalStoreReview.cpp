@@ -1,5 +1,6 @@
 #include "platform/backends/local/LocalStoreReview.h"
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -13,7 +14,7 @@ LocalStoreReview::LocalStoreReview(const std::string& dataDir) {
 void LocalStoreReview::Record(const char* step, int error) {
   if (!file) return;
   nlohmann::ordered_json j;
-  j["t"] = steps.Now();
+  j["t"] = std::round(steps.Now() * 1000.0) / 1000.0;  // milliseconds
   j["step"] = step;
   if (error >= 0) j["error"] = error;
   file->Append(j);
