@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -70,11 +71,32 @@ TEST(SimProgram, RefusesBadInput) {
       {"--bogus", 2},
       {"--script", 2},
       {"--scene NoSuchScene", 1},
+      {"--ads sometimes", 2},
+      {"--ad-seconds -1", 2},
   };
   for (auto& c : cases) {
     SimRun r = RunSim("--data-dir " + dir.Path() + " " + c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_TRUE(r.out.empty()) << c.args << ": nothing on stdout, got " << r.out;
+  }
+}
+
+TEST(SimProgram, TheAdsFlagDecidesWhetherTheWonLevelsInterstitialShows) {
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/win.txt";
+  std::ofstream(script) << "call start\nwait 31\ncall success 0\nwait 0.5\n";
+  const struct {
+    const char* ads;
+    bool shown;
+  } cases[] = {{"finish", true}, {"none", false}};
+  for (const auto& c : cases) {
+    rs::test::ScratchDir data;
+    SimRun r = RunSim("--data-dir " + data.Path() + " --scene Game --ads " + c.ads + " --script " + script);
+    ASSERT_EQ(r.status, 0) << c.ads;
+    std::ifstream in(data.Path() + "/ads.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find(R"("report":"InterstitialShown")") != std::string::npos, c.shown) << c.ads << "\n" << all;
+    EXPECT_EQ(all.find(R"("call":"IsInterstitialReady:no")") != std::string::npos, !c.shown) << c.ads;
   }
 }
 
