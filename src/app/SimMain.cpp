@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
+#include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);
   rs::HeadlessDriver driver(world);
+  rs::ServiceOverlays::Attach(world);
 
   if (!rs::SceneManager::LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());

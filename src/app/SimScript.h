@@ -14,6 +14,7 @@
 //   call fail DELAY       GameManager.CheckLevelFailed(DELAY)
 //   call next DELAY       SceneController.NextScene(DELAY)
 //   call retry            SceneController.RetryScene
+//   call rewarded         AdManager.ShowRewarded: a rewarded video for no offer (how it ends: --ads)
 //   say TEXT              a floating text at the screen's centre, in white (FloatingText.LaunchScreenPos)
 //   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
 //   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
@@ -55,7 +56,7 @@ class SimScript {
 
  private:
   enum class Verb {
-    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Say, ExpectState, ExpectPref
+    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Rewarded, Say, ExpectState, ExpectPref
   };
   struct Command {
     int line = 0;
