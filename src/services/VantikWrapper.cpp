@@ -7,7 +7,7 @@
 
 namespace rs {
 
-void VantikWrapper::Start() {
+void VantikWrapper::Awake() {
   if (GameManager* game = GameManager::Instance()) {
     // Bound to this object: a listener of a destroyed wrapper is skipped.
     game->OnLevelStarted.Add(this, &VantikWrapper::VantikLevelStarted);

@@ -18,8 +18,9 @@ namespace rs {
 
 class VantikWrapper : public MonoSingleton<VantikWrapper> {
  public:
-  /// Listens to GameManager's OnLevelStarted and OnLevelFailed.
-  void Start() override;
+  /// Listens to GameManager's OnLevelStarted and OnLevelFailed as soon as it is
+  /// made, so that a level started in the frame of the scene's load is recorded too.
+  void Awake() override;
 
   /// Level started for `level`, no parameters.
   void VantikLevelStarted(int level);
