@@ -100,4 +100,21 @@ TEST(SimProgram, TheAdsFlagDecidesWhetherTheWonLevelsInterstitialShows) {
   }
 }
 
+TEST(SimProgram, ARewardedVideoOnScreenTakesTheTouchesUntilItEnds) {
+  // The full-screen ad panel lies above the game: a tap on the start area while the
+  // video plays starts nothing; once it has ended the same tap starts the level.
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/video.txt";
+  std::ofstream(script) << "frames 5\ncall rewarded\nframes 5\ntouch 540 700\nframes 2\nexpect state Standby\n"
+                           "release\nwait 2.5\ntouch 540 700\nframes 2\nexpect state Playing\n";
+  for (const char* ads : {"finish", "skip"}) {
+    rs::test::ScratchDir data;
+    SimRun r = RunSim("--data-dir " + data.Path() + " --scene Game --ads " + ads + " --script " + script);
+    EXPECT_EQ(r.status, 0) << ads;
+    std::ifstream in(data.Path() + "/runshot.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("overlay: rewarded video on screen"), std::string::npos) << ads;
+  }
+}
+
 }  // namespace
