@@ -135,9 +135,22 @@ std::optional<std::string> Settings::AttributionTokenFor(int32_t level) const {
 }
 
 std::string Settings::MaskedSummary() const {
-  std::string out = "settings: ads key " + Mask(adsAppKey) + ", ad platform " + adPlatform + ", backend " +
-                    Mask(backendProjectId) + " / " + Mask(backendAppId) + ", attribution tokens";
-  for (const auto& [level, token] : attributionTokens) out += " " + std::to_string(level) + "=" + Mask(token);
+  // Appended piece by piece (a chain of + trips a false -Wrestrict of GCC 12).
+  std::string out = "settings: ads key ";
+  out += Mask(adsAppKey);
+  out += ", ad platform ";
+  out += adPlatform;
+  out += ", backend ";
+  out += Mask(backendProjectId);
+  out += " / ";
+  out += Mask(backendAppId);
+  out += ", attribution tokens";
+  for (const auto& [level, token] : attributionTokens) {
+    out += ' ';
+    out += std::to_string(level);
+    out += '=';
+    out += Mask(token);
+  }
   return out;
 }
 
