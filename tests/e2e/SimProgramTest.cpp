@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +116,25 @@ TEST(SimProgram, ARewardedVideoOnScreenTakesTheTouchesUntilItEnds) {
     std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("overlay: rewarded video on screen"), std::string::npos) << ads;
   }
+}
+
+TEST(SimProgram, WinningTheChosenLevelOpensTheStoresReviewDialog) {
+  // The first level counts as analytics level 5 (the first boot's jump of the counters).
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/win.txt";
+  std::ofstream(script) << "call start\nwait 1\ncall success 0\nwait 0.5\n";
+  rs::test::ScratchDir data;
+  SimRun r = RunSim("--data-dir " + data.Path() + " --scene Game --remote review_popup_display_levelno=5 --script " +
+                    script);
+  ASSERT_EQ(r.status, 0);
+  std::ifstream in(data.Path() + "/review.jsonl");
+  std::vector<std::string> steps;
+  for (std::string l; std::getline(in, l);) steps.push_back(nlohmann::json::parse(l)["step"]);
+  EXPECT_EQ(steps, (std::vector<std::string>{"request", "request_done", "launch", "shown"}));
+  std::ifstream logFile(data.Path() + "/runshot.log");
+  std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Review Popup Opened!5"), std::string::npos);
+  EXPECT_NE(log.find("overlay: review dialog on screen"), std::string::npos);
 }
 
 }  // namespace
