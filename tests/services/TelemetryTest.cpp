@@ -202,10 +202,21 @@ TEST(UserTrackingTest, SamplesFromTheLevelStartAndWritesThemAtQuitToTheFolderOfT
   EXPECT_EQ(text.str(), "1.5\n-0.25\n3\n");
 }
 
-TEST(UserTrackingTest, TheDumpGoesToTheDataDirectoryByDefault) {
+TEST(UserTrackingTest, TheDumpGoesToTheDataDirectoryByDefaultAndAFolderThatIsNotThereIsOneError) {
   Settings::SetCurrent(Settings::Defaults());
   ServicesWorld w;
   EXPECT_EQ(UserTracking::DumpPath(), Paths::DataDir() + "/xposses.txt");
+  UserTracking* tracking = w.tw.Spawn<UserTracking>("UserTracking");
+  EXPECT_TRUE(tracking->SendPlayerXPosses());
+
+  Settings missing = Settings::Defaults();
+  missing.xpossesFolder = w.tw.dataDir() + "/no/such/folder";
+  Settings::SetCurrent(missing);
+  int errors = 0;
+  const int sink = Log::AddSink([&](LogLevel level, std::string_view) { errors += level == LogLevel::Error; });
+  EXPECT_FALSE(tracking->SendPlayerXPosses());
+  Log::RemoveSink(sink);
+  EXPECT_EQ(errors, 1);
   Settings::ResetCurrent();
 }
 
