@@ -1,10 +1,14 @@
 #include "app/AppSession.h"
 
 #include <charconv>
+#include <optional>
 
+#include "core/RemoteConfigManager.h"
+#include "platform/backends/local/LocalAds.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Settings.h"
 #include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/StoreFactory.h"
@@ -65,6 +69,25 @@ bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& o
     o.height = h;
     return true;
   }
+  if (flag == "--ads") {
+    if (!value(v)) return false;
+    if (v != "finish" && v != "skip" && v != "fail" && v != "none") {
+      error = "--ads needs finish, skip, fail or none, got '" + v + "'";
+      return false;
+    }
+    o.ads = v;
+    return true;
+  }
+  if (flag == "--ad-seconds") {
+    if (!value(v)) return false;
+    const std::optional<float> seconds = RemoteConfigManager::ParseFloat(v);
+    if (!seconds || !(*seconds >= 0.0f) || *seconds > 3600.0f) {
+      error = "--ad-seconds needs seconds from 0 to 3600, got '" + v + "'";
+      return false;
+    }
+    o.adSeconds = *seconds;
+    return true;
+  }
   known = false;
   return true;
 }
@@ -78,6 +101,17 @@ AppSession::AppSession(const AppOptions& options) {
   qualityFromSave_ = SettingsPanel::ApplyStoredQuality();
   LocalServiceSet local = Services::InstallLocal(Paths::DataDir());
   local.analytics.ApplyRemoteOverrides(options.remote);
+  // How the stand-in's videos end: none means no ad is ever loaded.
+  local.ads.SetShowDuration(options.adSeconds);
+  if (options.ads == "none") {
+    local.ads.SetInterstitialReady(false);
+    local.ads.SetRewardedVideoAvailable(false);
+  } else {
+    local.ads.SetOutcome(options.ads == "skip" ? AdOutcome::Skip
+                         : options.ads == "fail" ? AdOutcome::Fail
+                                                 : AdOutcome::Finish);
+  }
+  Log::Info(Settings::Current().MaskedSummary());
 }
 
 AppSession::~AppSession() {

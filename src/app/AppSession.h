@@ -18,6 +18,8 @@ struct AppOptions {
   std::string scene = "Game";           // --scene
   int frames = 600;                     // --frames
   int width = 1080, height = 1920;      // --size WxH (screen pixels)
+  std::string ads = "finish";           // --ads finish|skip|fail|none: how every ad video ends
+  double adSeconds = 2.0;               // --ad-seconds S: how long a video stays on screen
 };
 
 /// Parses the flag at args[i] (and its value); advances i past what it used.

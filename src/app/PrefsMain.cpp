@@ -3,11 +3,14 @@
 //   runshot-prefs [--data-dir DIR] get KEY
 //   runshot-prefs [--data-dir DIR] set KEY VALUE --int|--float|--string
 //   runshot-prefs [--data-dir DIR] delete KEY
+//   runshot-prefs [--data-dir DIR] analytics [--kind K]
 // Exit status: 0 done, 1 key absent or the save cannot be used, 2 bad usage or value.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +36,8 @@ constexpr const char* kUsage =
     "  get KEY                                 print the value of KEY\n"
     "  set KEY VALUE --int|--float|--string    store VALUE under KEY with that type\n"
     "  delete KEY                              remove KEY\n"
+    "  analytics [--kind K]                    print the analytics records (DIR/analytics.jsonl) as a table;\n"
+    "                                          K: level_started, level_completed, level_failed, custom, transaction\n"
     "DIR defaults to the game's data directory; the save is DIR/save.db.\n";
 
 int Usage(const std::string& problem) {
@@ -88,11 +93,77 @@ std::optional<StoreValue> ParseValue(ValueType type, const std::string& text, st
   return std::nullopt;
 }
 
+constexpr const char* kRecordKinds[] = {"level_started", "level_completed", "level_failed", "custom", "transaction"};
+
+// A JSON value as a table cell: strings bare, numbers and the rest as JSON.
+std::string Cell(const nlohmann::ordered_json& v) {
+  if (v.is_string()) return v.get<std::string>();
+  return v.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// The analytics records of a data directory, one row each, in columns.
+int PrintAnalytics(const std::string& dataDir, const std::string& kind) {
+  const std::string path = dataDir + "/analytics.jsonl";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("no analytics records: cannot read " + path);
+  std::vector<std::vector<std::string>> rows{{"#", "kind", "level", "name", "details"}};
+  int lineNo = 0;
+  int bad = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNo;
+    if (line.empty()) continue;
+    const nlohmann::ordered_json r = nlohmann::ordered_json::parse(line, nullptr, /*allow_exceptions=*/false);
+    if (!r.is_object() || !r.contains("kind")) {
+      ++bad;
+      continue;
+    }
+    const std::string k = Cell(r["kind"]);
+    if (!kind.empty() && k != kind) continue;
+    std::string name;
+    std::string details;
+    auto add = [&details](const std::string& key, const nlohmann::ordered_json& value) {
+      details += (details.empty() ? "" : "  ") + key + "=" + Cell(value);
+    };
+    if (k == "transaction") {
+      name = r.contains("source") ? Cell(r["source"]) : "";
+      for (const char* key : {"amount", "balance", "type"})
+        if (r.contains(key)) add(key, r[key]);
+    } else {
+      name = r.contains("name") ? Cell(r["name"]) : "";
+      if (r.contains("params") && r["params"].is_object())
+        for (const auto& [key, value] : r["params"].items()) add(key, value);
+    }
+    rows.push_back({std::to_string(lineNo), k, r.contains("level") ? Cell(r["level"]) : "", name, details});
+  }
+  std::vector<size_t> widths(rows[0].size(), 0);
+  for (const auto& row : rows)
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+  std::string out;
+  for (const auto& row : rows) {
+    std::string line;
+    for (size_t c = 0; c < row.size(); ++c) {
+      // Numbers to the right, words to the left; the last column unpadded.
+      const bool right = c == 0 || c == 2;
+      const std::string pad(widths[c] - row[c].size(), ' ');
+      if (c + 1 == row.size()) line += row[c];
+      else line += (right ? pad + row[c] : row[c] + pad) + "  ";
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    out += line + "\n";
+  }
+  out += std::to_string(rows.size() - 1) + (rows.size() == 2 ? " record" : " records") +
+         (kind.empty() ? "" : " of kind " + kind) + "\n";
+  std::fputs(out.c_str(), stdout);
+  if (bad > 0) std::fprintf(stderr, "runshot-prefs: %d line(s) of %s are not records; skipped\n", bad, path.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string dataDir;
   std::optional<ValueType> type;
+  std::optional<std::string> kind;
   bool options = true;
   std::vector<std::string> words;
   for (int i = 1; i < argc; ++i) {
@@ -114,6 +185,11 @@ int main(int argc, char** argv) {
     } else if (arg.starts_with("--data-dir=")) {
       dataDir = arg.substr(11);
       if (dataDir.empty()) return Usage("--data-dir needs a directory");
+    } else if (arg == "--kind") {
+      if (i + 1 >= argc) return Usage("--kind needs a record kind");
+      kind = argv[++i];
+      if (std::find(std::begin(kRecordKinds), std::end(kRecordKinds), *kind) == std::end(kRecordKinds))
+        return Usage("--kind must be level_started, level_completed, level_failed, custom or transaction");
     } else if (arg == "--int") {
       flagType = ValueType::Int;
     } else if (arg == "--float") {
@@ -131,11 +207,16 @@ int main(int argc, char** argv) {
 
   if (words.empty()) return Usage("no command given");
   const std::string& command = words[0];
-  const size_t wanted = command == "dump" ? 1 : command == "set" ? 3 : command == "get" || command == "delete" ? 2 : 0;
+  const size_t wanted = command == "dump" || command == "analytics" ? 1
+                        : command == "set"                          ? 3
+                        : command == "get" || command == "delete"   ? 2
+                                                                    : 0;
   if (wanted == 0) return Usage("unknown command \"" + command + "\"");
   if (words.size() != wanted) return Usage("wrong number of arguments for " + command);
   if (command == "set" && !type) return Usage("set needs one of --int, --float, --string");
   if (command != "set" && type) return Usage("a type flag only goes with set");
+  if (command != "analytics" && kind) return Usage("--kind only goes with analytics");
+  if (command == "analytics") return PrintAnalytics(dataDir.empty() ? Paths::DataDir() : dataDir, kind.value_or(""));
 
   std::optional<StoreValue> newValue;
   if (command == "set") {

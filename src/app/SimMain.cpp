@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
+#include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
 #include "core/SceneController.h"
 #include "platform/assets/SceneManager.h"
@@ -27,10 +28,11 @@ namespace {
 
 const char* kUsage =
     "usage: runshot-sim [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--script FILE]\n"
-    "                   [--frames N] [--size WxH] [--level N]\n"
+    "                   [--frames N] [--size WxH] [--level N] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
     "Runs the game without a window and prints a JSON summary line.\n"
     "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n"
-    "--level N starts with the save's level counters as if the player had reached level N.\n";
+    "--level N starts with the save's level counters as if the player had reached level N.\n"
+    "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n";
 
 // The level counters of a player who has reached level `n`: the asset number as the
 // level flow advances it (wrapping into the last levels), the analytics and shown numbers.
@@ -109,6 +111,7 @@ int main(int argc, char** argv) {
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);
   rs::HeadlessDriver driver(world);
+  rs::ServiceOverlays::Attach(world);
 
   if (!rs::SceneManager::LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());

@@ -21,6 +21,7 @@
 #include "player/RotationalCharacterController.h"
 #include "player/TopDownCharacterController.h"
 #include "presentation/FloatingText.h"
+#include "services/AdManager.h"
 
 namespace rs {
 namespace {
@@ -130,6 +131,9 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
       if (what == "start" || what == "retry") {
         if (!count(2, what == "start" ? "call start" : "call retry")) return false;
         c.verb = what == "start" ? Verb::Start : Verb::Retry;
+      } else if (what == "rewarded") {
+        if (!count(2, "call rewarded")) return false;
+        c.verb = Verb::Rewarded;
       } else if (what == "success" || what == "fail" || what == "next") {
         if (!count(3, "call success|fail|next DELAY") || !number(2, c.a, "DELAY")) return false;
         if (c.a < 0 || c.a > kLongestWait) return fail("DELAY must be from 0 to 86400");
@@ -140,7 +144,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
           return fail("I must be a weapon tier from 0 to 14");
         c.verb = Verb::Gun;
       } else {
-        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry, gun)");
+        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry, gun, rewarded)");
       }
     } else if (verb == "say") {
       if (w.size() < 2) return fail("usage: say TEXT");
@@ -246,6 +250,15 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     case Verb::Retry:
       if (SceneController* sc = scenes()) sc->RetryScene();
       return why.empty();
+    case Verb::Rewarded:
+      // No video available (or ads off) is an outcome, not a failure of the script.
+      if (AdManager* ads = AdManager::Instance.Get()) {
+        ads->ShowRewarded();
+        return true;
+      }
+      why = "there is no AdManager";
+      Log::Error("call rewarded: " + why);
+      return false;
     case Verb::ExpectState: {
       GameManager* gm = game();
       if (!gm) return false;

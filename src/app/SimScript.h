@@ -17,6 +17,7 @@
 //   call gun I            the group to weapon tier I as the gun manager moves it: spawned
 //                         stickmen handed to the gun until tier I is reached and full (a
 //                         lower tier sheds stickmen down to it)
+//   call rewarded         AdManager.ShowRewarded: a rewarded video for no offer (how it ends: --ads)
 //   say TEXT              a floating text at the screen's centre, in white (FloatingText.LaunchScreenPos)
 //   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
 //   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
@@ -59,7 +60,7 @@ class SimScript {
 
  private:
   enum class Verb {
-    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Gun, Say, ExpectState, ExpectPref
+    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Gun, Rewarded, Say, ExpectState, ExpectPref
   };
   struct Command {
     int line = 0;

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "app/AppSession.h"
+#include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
 #include "app/demo/DemoDirector.h"
 #include "platform/assets/SceneManager.h"
@@ -34,7 +35,7 @@ constexpr int kNoDisplayExit = 3;
 const char* kUsage =
     "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
     "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--widgets N]\n"
-    "               [--quality 1|2|3] [--script FILE]\n"
+    "               [--quality 1|2|3] [--script FILE] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
     "Plays the game in a window; the mouse is your finger. Starts on the splash screen\n"
     "(then the loading bar and the game) unless --scene names another scene.\n"
     "  --frames N           quit after N frames\n"
@@ -44,6 +45,8 @@ const char* kUsage =
     "  --widgets N          at least N widgets in the demo scene's panel\n"
     "  --quality L          display quality 1 (Low), 2 (Medium) or 3 (High)\n"
     "  --script FILE        first play a runshot-sim script (scripted touches, fixed frames)\n"
+    "  --ads OUTCOME        how every stand-in ad video ends: finish (default), skip, fail, none (no ads)\n"
+    "  --ad-seconds S       how long a stand-in ad video stays on screen (default 2)\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
 // The window opens on the splash screen, as the app does on a phone: splash, then the
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
     world.input().SetScreenSize(dw, dh);
     renderer.SetScreenSize(dw, dh);
 
+    rs::ServiceOverlays::Attach(world);
     rs::DemoDirector::AttachOnLoad();
     if (exitCode == 0 && !rs::SceneManager::LoadSceneNow(options.app.scene)) {
       std::fprintf(stderr, "runshot: cannot load the scene '%s' (see the log above)\n", options.app.scene.c_str());

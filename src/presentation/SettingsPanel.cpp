@@ -11,6 +11,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/DataManager.h"
 #include "presentation/Haptics.h"
+#include "services/VantikWrapper.h"
 
 namespace rs {
 
@@ -42,7 +43,7 @@ QualityStep StepOf(float sliderValue) {
 }
 
 void Send(const char* eventName, const AnalyticsParams& params = AnalyticsParams()) {
-  Services::Analytics().CustomEvent(eventName, SceneController::AnalyticsLevel(), params);
+  VantikWrapper::Event(eventName, params);
 }
 
 // The button's background: its target graphic when that is an image, else its own image.

@@ -134,3 +134,35 @@ TEST_F(PrefsProgram, BadUsageAndBadValuesAreRejected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PrefsProgram, AnalyticsRecordsReadAsATableFilteredByKind) {
+  std::ofstream(dir.In("analytics.jsonl"))
+      << R"({"kind":"level_started","level":7,"params":{}})" "\n"
+      << R"({"kind":"custom","name":"rewarded_video_button_revive_tapped","level":7,"params":{"slot":2,"ratio":0.5}})" "\n"
+      << "not a record\n"
+      << R"({"kind":"transaction","type":"money","level":7,"amount":-250,"balance":1000,"source":"income_incremental"})" "\n";
+  ProgramRun all = RunPrefs({"analytics"});
+  ASSERT_EQ(all.status, 0);
+  EXPECT_EQ(all.out,
+            "#  kind           level  name                                 details\n"
+            "1  level_started      7\n"
+            "2  custom             7  rewarded_video_button_revive_tapped  slot=2  ratio=0.5\n"
+            "4  transaction        7  income_incremental                   amount=-250  balance=1000  type=money\n"
+            "3 records\n");
+
+  ProgramRun custom = RunPrefs({"analytics", "--kind", "transaction"});
+  ASSERT_EQ(custom.status, 0);
+  EXPECT_EQ(custom.out,
+            "#  kind         level  name                details\n"
+            "4  transaction      7  income_incremental  amount=-250  balance=1000  type=money\n"
+            "1 record of kind transaction\n");
+
+  EXPECT_EQ(RunPrefs({"analytics", "--kind", "purchases"}).status, 2);
+  EXPECT_EQ(RunPrefs({"get", "LevelNo", "--kind", "custom"}).status, 2);
+  std::filesystem::remove(dir.In("analytics.jsonl"));
+  EXPECT_EQ(RunPrefs({"analytics"}).status, 1);
+}
+
+}  // namespace

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -95,12 +97,69 @@ TEST(SimProgram, RefusesBadInput) {
       {"--scene NoSuchScene", 1},
       {"--level 0", 2},
       {"--level", 2},
+      {"--ads sometimes", 2},
+      {"--ad-seconds -1", 2},
   };
   for (auto& c : cases) {
     SimRun r = RunSim("--data-dir " + dir.Path() + " " + c.args);
     EXPECT_EQ(r.status, c.status) << c.args;
     EXPECT_TRUE(r.out.empty()) << c.args << ": nothing on stdout, got " << r.out;
   }
+}
+
+TEST(SimProgram, TheAdsFlagDecidesWhetherTheWonLevelsInterstitialShows) {
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/win.txt";
+  std::ofstream(script) << "call start\nwait 31\ncall success 0\nwait 0.5\n";
+  const struct {
+    const char* ads;
+    bool shown;
+  } cases[] = {{"finish", true}, {"none", false}};
+  for (const auto& c : cases) {
+    rs::test::ScratchDir data;
+    SimRun r = RunSim("--data-dir " + data.Path() + " --scene Game --ads " + c.ads + " --script " + script);
+    ASSERT_EQ(r.status, 0) << c.ads;
+    std::ifstream in(data.Path() + "/ads.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find(R"("report":"InterstitialShown")") != std::string::npos, c.shown) << c.ads << "\n" << all;
+    EXPECT_EQ(all.find(R"("call":"IsInterstitialReady:no")") != std::string::npos, !c.shown) << c.ads;
+  }
+}
+
+TEST(SimProgram, ARewardedVideoOnScreenTakesTheTouchesUntilItEnds) {
+  // The full-screen ad panel lies above the game: a tap on the start area while the
+  // video plays starts nothing; once it has ended the same tap starts the level.
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/video.txt";
+  std::ofstream(script) << "frames 5\ncall rewarded\nframes 5\ntouch 540 700\nframes 2\nexpect state Standby\n"
+                           "release\nwait 2.5\ntouch 540 700\nframes 2\nexpect state Playing\n";
+  for (const char* ads : {"finish", "skip"}) {
+    rs::test::ScratchDir data;
+    SimRun r = RunSim("--data-dir " + data.Path() + " --scene Game --ads " + ads + " --script " + script);
+    EXPECT_EQ(r.status, 0) << ads;
+    std::ifstream in(data.Path() + "/runshot.log");
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("overlay: rewarded video on screen"), std::string::npos) << ads;
+  }
+}
+
+TEST(SimProgram, WinningTheChosenLevelOpensTheStoresReviewDialog) {
+  // The first level counts as analytics level 5 (the first boot's jump of the counters).
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/win.txt";
+  std::ofstream(script) << "call start\nwait 1\ncall success 0\nwait 0.5\n";
+  rs::test::ScratchDir data;
+  SimRun r = RunSim("--data-dir " + data.Path() + " --scene Game --remote review_popup_display_levelno=5 --script " +
+                    script);
+  ASSERT_EQ(r.status, 0);
+  std::ifstream in(data.Path() + "/review.jsonl");
+  std::vector<std::string> steps;
+  for (std::string l; std::getline(in, l);) steps.push_back(nlohmann::json::parse(l)["step"]);
+  EXPECT_EQ(steps, (std::vector<std::string>{"request", "request_done", "launch", "shown"}));
+  std::ifstream logFile(data.Path() + "/runshot.log");
+  std::string log((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+  EXPECT_NE(log.find("Review Popup Opened!5"), std::string::npos);
+  EXPECT_NE(log.find("overlay: review dialog on screen"), std::string::npos);
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
   EXPECT_EQ(s["levelNo"], 6);
   EXPECT_EQ(s["levelNoText"], 6);
   EXPECT_EQ(s["levelDisplayNo"], 2);
-  EXPECT_EQ(s["analyticsRecords"], 4)
-      << "the money event and the transaction, and the quality step of each of the two boots";
+  EXPECT_EQ(s["analyticsRecords"], 5)
+      << "the level start, the money event and the transaction, and the quality step of each of the two boots";
   const double seconds = s["seconds"].get<double>();
   EXPECT_GT(seconds, 3.4);
 

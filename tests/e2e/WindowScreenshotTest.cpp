@@ -108,6 +108,32 @@ TEST(WindowProgram, TheTrackPreviewDrawsItsMergedTrackAndItsSprites) {
   EXPECT_LT(std::abs(int(road[0]) - int(road[2])), 30) << "grey road, not sky";
 }
 
+TEST(WindowProgram, ARewardedVideoCoversTheGameWithItsCountdownAndCloseButton) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
+  rs::test::ScratchDir dir;
+  const std::string script = dir.In("video.txt");
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("frames 5\ncall rewarded\nframes 30\n", f);
+  std::fclose(f);
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  ASSERT_TRUE(TakeScreenshot("--scene Game --size 360x640 --frames 1 --ad-seconds 5 --script " + script, w, h, pixels));
+  ASSERT_EQ(w, 360);
+  auto at = [&](int x, int yFromTop) { return &pixels[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4]; };
+  // The panel: near black over the whole game, with the countdown's gold digits in it.
+  const uint8_t* panel = at(20, 320);
+  EXPECT_LT(panel[0] + panel[1] + panel[2], 60) << "the dark panel covers the game";
+  int gold = 0;
+  for (size_t i = 0; i + 3 < pixels.size(); i += 4)
+    gold += pixels[i] > 200 && pixels[i + 1] > 150 && pixels[i + 2] < 100;
+  EXPECT_GT(gold, 200) << "the countdown is drawn";
+  // The close button: a grey key at the top right.
+  const uint8_t* close = at(w - 30, 30);
+  EXPECT_GT(close[0], 45);
+  EXPECT_LT(std::abs(int(close[0]) - int(close[2])), 25) << "grey, not the panel";
+}
+
 TEST(WindowProgram, WithoutADisplayItSaysSoAndExits3) {
   rs::test::ScratchDir dir;
   ProgramRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RUNSHOT_WINDOW_EXE) +

@@ -47,6 +47,8 @@ Settings Settings::Defaults() {
   s.adPlatform = "Pemblo";
   s.attributionTokens = {{10, "qofa31"}, {20, "k2wuvb"}, {30, "tepaxh"}, {40, "zobrin"}, {50, "dak4yw"}};
   s.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+  s.backendProjectId = "runshot-telemetry";
+  s.backendAppId = "1:204718:android:5c1e";
   return s;
 }
 
@@ -77,6 +79,13 @@ Settings Settings::Load(const std::string& path) {
   if (auto v = ReadString(j, "adsAppKey", missing, wrong)) s.adsAppKey = *v;
   if (auto v = ReadString(j, "adPlatform", missing, wrong)) s.adPlatform = *v;
   if (auto v = ReadString(j, "fontFile", missing, wrong)) s.fontFile = *v;
+  if (auto v = ReadString(j, "backendProjectId", missing, wrong)) s.backendProjectId = *v;
+  if (auto v = ReadString(j, "backendAppId", missing, wrong)) s.backendAppId = *v;
+  // An empty folder is allowed: it means the data directory.
+  if (auto it = j.find("xpossesFolder"); it != j.end()) {
+    if (it->is_string()) s.xpossesFolder = it->get<std::string>();
+    else wrong.emplace_back("xpossesFolder");
+  }
 
   // Only the milestone levels the game knows are read; each keeps its default token if absent.
   auto tokens = j.find("attributionTokens");
@@ -123,6 +132,26 @@ void Settings::ResetCurrent() { CurrentSlot().reset(); }
 std::optional<std::string> Settings::AttributionTokenFor(int32_t level) const {
   if (auto it = attributionTokens.find(level); it != attributionTokens.end()) return it->second;
   return std::nullopt;
+}
+
+std::string Settings::MaskedSummary() const {
+  // Appended piece by piece (a chain of + trips a false -Wrestrict of GCC 12).
+  std::string out = "settings: ads key ";
+  out += Mask(adsAppKey);
+  out += ", ad platform ";
+  out += adPlatform;
+  out += ", backend ";
+  out += Mask(backendProjectId);
+  out += " / ";
+  out += Mask(backendAppId);
+  out += ", attribution tokens";
+  for (const auto& [level, token] : attributionTokens) {
+    out += ' ';
+    out += std::to_string(level);
+    out += '=';
+    out += Mask(token);
+  }
+  return out;
 }
 
 std::string Settings::Mask(std::string_view secret) {

@@ -21,6 +21,12 @@ class Settings {
   std::map<int32_t, std::string> attributionTokens;
   /// The font texts are drawn with ("fontFile"); a relative path is under assets/.
   std::string fontFile;
+  /// The crash-and-analytics backend's project and app identifiers ("backendProjectId", "backendAppId").
+  std::string backendProjectId;
+  std::string backendAppId;
+  /// The developer folder the lateral-position dump "xposses.txt" is written to
+  /// ("xpossesFolder"); empty = the data directory.
+  std::string xpossesFolder;
 
   /// The built-in values.
   static Settings Defaults();
@@ -38,6 +44,8 @@ class Settings {
   /// A value fit for a log line: its first two characters, the rest as '*'
   /// (short values are all '*').
   static std::string Mask(std::string_view secret);
+  /// One log line naming every account identifier, each masked.
+  std::string MaskedSummary() const;
 };
 
 }  // namespace rs

@@ -23,13 +23,14 @@ Service& OrLocal(std::unique_ptr<Service>& slot, Args&&... args) {
 
 }  // namespace
 
-AdsService& Services::Ads() { return OrLocal<LocalAds>(Installed().ads); }
+AdsService& Services::Ads() { return OrLocal<LocalAds>(Installed().ads, Paths::DataDir()); }
+AdsService* Services::InstalledAds() { return Installed().ads.get(); }
 AnalyticsService& Services::Analytics() { return OrLocal<LocalAnalytics>(Installed().analytics, Paths::DataDir()); }
 CrashBackend& Services::Crash() { return OrLocal<LocalCrashBackend>(Installed().crash, Paths::DataDir()); }
 AttributionService& Services::Attribution() {
   return OrLocal<LocalAttribution>(Installed().attribution, Paths::DataDir());
 }
-StoreReviewService& Services::Review() { return OrLocal<LocalStoreReview>(Installed().review); }
+StoreReviewService& Services::Review() { return OrLocal<LocalStoreReview>(Installed().review, Paths::DataDir()); }
 
 void Services::Install(ServiceSet set) {
   Reset();
@@ -43,11 +44,11 @@ void Services::Install(ServiceSet set) {
 }
 
 LocalServiceSet Services::InstallLocal(const std::string& dataDir) {
-  auto ads = std::make_unique<LocalAds>();
+  auto ads = std::make_unique<LocalAds>(dataDir);
   auto analytics = std::make_unique<LocalAnalytics>(dataDir);
   auto crash = std::make_unique<LocalCrashBackend>(dataDir);
   auto attribution = std::make_unique<LocalAttribution>(dataDir);
-  auto review = std::make_unique<LocalStoreReview>();
+  auto review = std::make_unique<LocalStoreReview>(dataDir);
   LocalServiceSet locals{*ads, *analytics, *crash, *attribution, *review};
   Install(ServiceSet{std::move(ads), std::move(analytics), std::move(crash), std::move(attribution),
                      std::move(review)});

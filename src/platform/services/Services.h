@@ -44,6 +44,8 @@ class Services {
  public:
   /// The ads service.
   static AdsService& Ads();
+  /// The ads service installed now, or null (never creates one).
+  static AdsService* InstalledAds();
   /// The analytics service with remote configuration.
   static AnalyticsService& Analytics();
   /// The crash-and-analytics backend.

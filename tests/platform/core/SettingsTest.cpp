@@ -29,6 +29,9 @@ void ExpectSame(const Settings& a, const Settings& b) {
   EXPECT_EQ(a.adsAppKey, b.adsAppKey);
   EXPECT_EQ(a.adPlatform, b.adPlatform);
   EXPECT_EQ(a.attributionTokens, b.attributionTokens);
+  EXPECT_EQ(a.backendProjectId, b.backendProjectId);
+  EXPECT_EQ(a.backendAppId, b.backendAppId);
+  EXPECT_EQ(a.xpossesFolder, b.xpossesFolder);
 }
 
 TEST(Settings, ShippedFileHoldsTheBuiltInDefaults) {
@@ -68,6 +71,25 @@ TEST(Settings, MaskHidesAllButTheStart) {
   EXPECT_EQ(Settings::Mask("7e0ab58c4"), "7e*******");
   EXPECT_EQ(Settings::Mask("qofa31"), "qo****");
   EXPECT_EQ(Settings::Mask("abc"), "***");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Settings, DumpFolderMayBeEmptyAndTheSummaryMasksEveryIdentifier) {
+  ScratchDir dir;
+  std::ofstream(dir.In("settings.json")) << R"({"xpossesFolder":"/tmp/dev","backendAppId":"1:99:android:ff"})";
+  Settings s = Settings::Load(dir.In("settings.json"));
+  EXPECT_EQ(s.xpossesFolder, "/tmp/dev");
+  EXPECT_EQ(s.backendAppId, "1:99:android:ff");
+  EXPECT_EQ(Settings::Defaults().xpossesFolder, "");  // the data directory
+
+  const std::string line = Settings::Defaults().MaskedSummary();
+  for (const char* secret : {"7e0ab58c4", "qofa31", "dak4yw", "runshot-telemetry", "1:204718:android:5c1e"}) {
+    EXPECT_EQ(line.find(secret), std::string::npos) << secret << " in " << line;
+  }
+  EXPECT_NE(line.find("7e*******"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -2,11 +2,19 @@
 // The ads service played locally: an ad "shows" for a set number of seconds of
 // Tick time and then ends the way the test (or the player's settings) chose.
 // Reports come from Tick only, in the order the real mediation gives them.
+// With a data directory, every call of the game and every report is appended
+// to <data>/ads.jsonl, one JSON object a line:
+//   {"t":12.5,"call":"ShowRewardedVideo","placement":"..."}
+//   {"t":14.5,"report":"RewardReceived","placement":"..."}
+//   {"t":12.5,"report":"ImpressionDataReady","ad_unit":"rewarded_video"}
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/backends/local/JsonLinesFile.h"
 #include "platform/backends/local/ReportQueue.h"
 #include "platform/services/Ads.h"
 
@@ -19,9 +27,15 @@ enum class AdOutcome {
   Fail,    ///< cannot be played
 };
 
+/// The kind of ad on screen.
+enum class AdKind { None, Interstitial, Rewarded };
+
 class LocalAds final : public AdsService {
  public:
+  /// Keeps no records file.
   LocalAds();
+  /// Appends every call and report to <dataDir>/ads.jsonl.
+  explicit LocalAds(const std::string& dataDir);
 
   void Init(const std::string& appKey) override;
   bool IsInterstitialReady() const override;
@@ -58,6 +72,16 @@ class LocalAds final : public AdsService {
   bool IsShowing() const { return showing; }
   /// True while a loaded banner is displayed.
   bool IsBannerVisible() const { return bannerLoaded && bannerDisplayed; }
+  /// The ad on screen (None when there is none).
+  AdKind OnScreen() const { return showing ? shownKind : AdKind::None; }
+  /// Seconds until the ad on screen ends by itself (0 when none is shown).
+  double SecondsLeft() const;
+  /// Seconds the ad on screen lasts in all.
+  double ShowDuration() const { return showDuration; }
+  /// The player closes the rewarded video on screen before its end: no reward,
+  /// the result Skipped and the closed report follow from the next Tick.
+  /// Returns false when no rewarded video is on screen.
+  bool CloseRewardedVideo();
 
   /// Placement reported when a show names none.
   static constexpr const char* kDefaultPlacement = "DefaultRewardedVideo";
@@ -65,8 +89,16 @@ class LocalAds final : public AdsService {
  private:
   AdOutcome TakeOutcome();
   AdImpressionData Impression(const char* adUnit) const;
+  // One line of ads.jsonl: a call of the game or a report to it.
+  void Record(const char* field, const char* name, const char* extraKey = nullptr, const std::string& extra = {}) const;
+  void EndRewarded(uint64_t video, const std::string& name, AdOutcome outcome);
 
+  std::unique_ptr<JsonLinesFile> file;
   ReportQueue reports;
+  AdKind shownKind = AdKind::None;
+  double shownUntil = 0.0;
+  uint64_t videoSerial = 0;     // the latest rewarded video; the end of an earlier one is dropped
+  std::string shownPlacement;  // of the rewarded video on screen
   mutable std::vector<std::string> calls;
   std::deque<AdOutcome> queuedOutcomes;
   AdOutcome standingOutcome = AdOutcome::Finish;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/backends/local/LocalAds.h"
+#include "support/ScratchDir.h"
 #include "platform/core/Log.h"
 
 namespace {
@@ -165,6 +167,50 @@ TEST(LocalAds, ImpressionWithoutRevenueCarriesNone) {
   EXPECT_EQ(seen[1].revenue, 0.25);
   EXPECT_FALSE(seen[1].adNetwork.empty());
   EXPECT_FALSE(seen[1].instanceName.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LocalAds, ClosingARewardedVideoEarlySkipsItAndItsOwnEndNeverComes) {
+  LocalAds ads;
+  ReportLog log(ads);
+  ads.SetShowDuration(3.0);
+  ads.ShowRewardedVideo("Revive");
+  ads.Tick(0.5);
+  EXPECT_EQ(ads.OnScreen(), rs::AdKind::Rewarded);
+  EXPECT_NEAR(ads.SecondsLeft(), 2.5, 1e-9);
+  EXPECT_TRUE(ads.CloseRewardedVideo());
+  EXPECT_EQ(log.seen, std::vector<std::string>{"impression:rewarded_video"}) << "reported from inside the close";
+  ads.Tick(0.1);
+  EXPECT_EQ(ads.OnScreen(), rs::AdKind::None);
+  ads.Tick(5.0);
+  EXPECT_EQ(log.seen, (std::vector<std::string>{"impression:rewarded_video", "result:Skipped", "closed"}));
+  EXPECT_FALSE(ads.CloseRewardedVideo());
+}
+
+TEST(LocalAds, EveryCallAndReportIsALineOfTheRecordsFile) {
+  rs::test::ScratchDir dir;
+  {
+    LocalAds ads(dir.Path());
+    ads.SetShowDuration(1.0);
+    ads.IsRewardedVideoAvailable();
+    ads.ShowRewardedVideo("Revive");
+    ads.Tick(1.0);
+    ads.Tick(1.0);
+  }
+  std::ifstream in(dir.In("ads.jsonl"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       R"({"t":0.0,"call":"IsRewardedVideoAvailable:yes"})",
+                       R"({"t":0.0,"call":"ShowRewardedVideo","placement":"Revive"})",
+                       R"({"t":1.0,"report":"ImpressionDataReady","ad_unit":"rewarded_video"})",
+                       R"({"t":1.0,"report":"RewardReceived","placement":"Revive"})",
+                       R"({"t":1.0,"report":"RewardedResult:Finished"})",
+                       R"({"t":1.0,"report":"RewardedClosed"})",
+                   }));
 }
 
 }  // namespace
