@@ -409,7 +409,10 @@ Json BuildLevel(const LevelPlan& plan, const Style& s) {
     children.push_back(std::move(longPart));
   }
   return {{"name", plan.rootName},
-          {"components", Json::array({{{"type", "Level"}, {"fields", std::move(fields)}}})},
+          // The target manager sits on the root so every target of the level, the
+          // level-end road's included, lies below it.
+          {"components", Json::array({{{"type", "Level"}, {"fields", std::move(fields)}},
+                                      {{"type", "BreakableObstacleManager"}}})},
           {"children", std::move(children)}};
 }
 

@@ -240,6 +240,9 @@ void Gun::SeatNewStickman(CollectableStickman& stickman, int slot) {
   const Transform& seat = dummy.transform();
   root.SetParent(seat.parent(), true);
   Tweens::LocalRotate(root, seat.localEulerAngles(), jumpTime).SetEase(Ease::Linear);
+  // Slots are sized to the weapon's outline (a figure lying along a thin barrel is
+  // smaller than one forming the stock), so the stickman takes its slot's size too.
+  Tweens::Scale(root, seat.localScale(), jumpTime).SetEase(Ease::Linear);
   Ref<GameObject> landing(&root.gameObject());
   Tweens::LocalJump(root, seat.localPosition(), 1.3f, 1, jumpTime).SetEase(Ease::Linear).OnComplete([landing] {
     if (landing) Tweens::PunchScale(landing->transform(), Vector3::one() * 0.2f, 0.4f, 0, 0);
@@ -272,6 +275,7 @@ void Gun::InitGun(std::vector<Ref<CollectableStickman>> previousCollectedStickma
     root.SetParent(seat.parent(), true);
     if (dummy->meshRenderer) stickman->SetColor(dummy->meshRenderer->color);
     Tweens::LocalRotate(root, seat.localRotation(), jumpTime);
+    Tweens::Scale(root, seat.localScale(), jumpTime);
     Transform* model = TransformOf(stickman->stickmanModel);
     Transform* dummyModel = TransformOf(dummy->stickmanModel);
     if (model && dummyModel) {

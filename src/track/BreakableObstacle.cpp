@@ -22,6 +22,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/Extentions.h"
 #include "presentation/Haptics.h"
+#include "services/VantikWrapper.h"
 #include "track/FractureObstacle.h"
 #include "track/IBreakeReward.h"
 
@@ -60,10 +61,6 @@ const Vector3 kBounce{1.0f, 1.0f, 0.1f};  // length, height, seconds
 // object follows.
 constexpr float kFractureLifetime = 2.0f;
 
-void Send(const char* eventName, const AnalyticsParams& params) {
-  Services::Analytics().CustomEvent(eventName, SceneController::AnalyticsLevel(), params);
-}
-
 Gun* CurrentGun() {
   GunManager* guns = GunManager::Instance();
   return guns ? guns->currentGun.Get() : nullptr;
@@ -76,10 +73,8 @@ int HeldStickmen() {
 }
 
 // The gun gives up `count` stickmen (all it has when it holds fewer).
-// Gun::LooseStickmen comes with the gun's own code; until then the loss is logged.
 void LooseStickmen(int count) {
-  Log::Info("BreakableObstacle: the gun loses " + std::to_string(count) +
-            " stickmen (Gun::LooseStickmen is not built yet; skipped)");
+  if (Gun* gun = CurrentGun()) gun->LooseStickmen(count);
 }
 
 // Money paid at once into the stored balance by a level-end reward.
@@ -213,7 +208,7 @@ void BreakableObstacle::Interract(Transform& interractor) {
     RegisterLevelEndContact(gameObject());
   } else {
     if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);  // one contact only
-    Send("collided_with_breakable_obstacle",
+    VantikWrapper::Event("collided_with_breakable_obstacle",
          AnalyticsParams().Set("breakable_obstacle_damage", damage).Set("obstacle_name", gameObject().name()));
   }
   if (damage < held) {

@@ -66,11 +66,12 @@ TEST_F(GameFlowTest, BootRunsTheManagersInOrderAndSkipsTheMissingOnes) {
   ASSERT_NE(Levels(), nullptr);
   EXPECT_NE(Levels()->currentLevel.Get(), nullptr);
 
-  // One line for each manager the scene does not hold yet, in boot order.
+  // One line for each manager the scene does not hold yet, in boot order (the level
+  // brings the target manager).
   std::vector<std::string> skipped;
   for (const auto& e : errors)
     if (e.find("its start-up is skipped") != std::string::npos) skipped.push_back(e);
-  const char* missing[] = {"BonusLevelManager", "UIFillable", "BreakableObstacleManager", "Finish", "MoneyManager"};
+  const char* missing[] = {"BonusLevelManager", "UIFillable", "Finish", "MoneyManager"};
   ASSERT_EQ(skipped.size(), std::size(missing));
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_THAT(skipped[i], HasSubstr(std::string("no ") + missing[i] + ";"));
 }

@@ -108,7 +108,7 @@ class BreakableObstacleTest : public ::testing::Test {
     capsule->SetCenter({0, 1, 0});
     p->SetLayer(8);  // "Player"
     auto* guns = tw.Spawn<GunManager>("GunManager");
-    auto* gun = guns->gameObject().AddComponent<Gun>();
+    gun = guns->gameObject().AddComponent<Gun>();
     guns->currentGun = gun;
     for (int i = 0; i < held; ++i)
       gun->collectedStickmen.push_back(
@@ -137,10 +137,6 @@ class BreakableObstacleTest : public ::testing::Test {
       if (r.name == "collided_with_breakable_obstacle") out.push_back(r);
     return out;
   }
-  static std::string Loses(int n) {
-    return "BreakableObstacle: the gun loses " + std::to_string(n) +
-           " stickmen (Gun::LooseStickmen is not built yet; skipped)";
-  }
   static std::string Pays(int n) {
     return "BreakableObstacle: CurrencyManager.AddCurrencyCount(" + std::to_string(n) + ") is not built yet; skipped";
   }
@@ -151,6 +147,7 @@ class BreakableObstacleTest : public ::testing::Test {
   NullHapticsDevice& haptics = HapticsDevice::InstallNull();
   BounceRecorder* runner = nullptr;
   Player* player = nullptr;
+  Gun* gun = nullptr;
   AudioManager* audio = nullptr;
   std::vector<std::string> lines;
 
@@ -283,7 +280,7 @@ TEST_P(BreakableContactTest, RunningIntoABlockBouncesCostsStickmenAndAnswersOnce
   EXPECT_EQ(bool(reward), c.remains);  // smashed through: nothing is thrown
   ASSERT_EQ(runner->bounces.size(), 1u);
   EXPECT_EQ(runner->bounces[0], (Vector3{1, 1, 0.1f}));
-  EXPECT_EQ(Logged(Loses(c.lost)), 1);
+  EXPECT_EQ(int(gun->collectedStickmen.size()), std::max(0, c.held - c.lost));
   EXPECT_EQ(haptics.impacts() - impactsBefore, 1);
 
   const auto plays = device.recentPlays();
