@@ -85,8 +85,9 @@ TEST_F(StickmenTest, RecolouringDropsDestroyedStickmen) {
   EXPECT_EQ(ColorOf(*start->stickman()), (Color{0, 1, 0, 1}));
 }
 
-TEST_F(StickmenTest, ASeatedStickmanTakesItsSlotsPoseAndColour) {
+TEST_F(StickmenTest, ASeatedStickmanTakesItsSlotsPoseSizeAndColour) {
   BootWithStart();
+  gun()->stickmanDummies[0]->transform().SetLocalScale(Vector3::one() * 0.5f);  // a slot on a thin part
   Collect(1);
   CollectableStickman* s = gun()->collectedStickmen[0].Get();
   StickmanDummy* slot = gun()->stickmanDummies[0].Get();
@@ -100,7 +101,8 @@ TEST_F(StickmenTest, ASeatedStickmanTakesItsSlotsPoseAndColour) {
   for (size_t i = 0; i < s->rigParts.size(); ++i)
     EXPECT_LT(Quaternion::Angle(s->rigParts[i]->transform().localRotation(), slot->rigParts[i]->transform().localRotation()),
               0.01f);
-  EXPECT_EQ(s->transform().localScale(), Vector3::one()) << "the landing punch ends where it began";
+  EXPECT_LT(Vector3::Distance(s->transform().localScale(), Vector3::one() * 0.5f), 1e-4f)
+      << "the slot's size, and the landing punch ends where it began";
 }
 
 }  // namespace
