@@ -1,5 +1,7 @@
 // The web build in a real browser (chromium, headless, WebGL 2 on SwiftShader):
-//   node tests/web/browser-test.mjs SITE_DIR [--screenshot FILE.png] [--fps SECONDS]
+//   node tests/web/browser-test.mjs SITE_DIR [--screenshot FILE.png] [--fps SECONDS] [--args "ARGS"]
+//   node tests/web/browser-test.mjs SITE_DIR --bench "ARGS"   (the window program's
+//        --bench-frames figures in the page: ARGS as for runshot, e.g. "--scene Game --bench-frames 600")
 // Serves SITE_DIR on a free port, opens the page as a 540x960 touch screen, and checks
 // that it loads without console errors, that the start screen is drawn (many colours),
 // that a setting the player changes survives a reload (IndexedDB), and that a tap
@@ -21,6 +23,8 @@ const site = argv[0];
 const option = (name) => (argv.indexOf(name) > 0 ? argv[argv.indexOf(name) + 1] : null);
 const screenshotFile = option('--screenshot');
 const fpsSeconds = option('--fps') ? Number(option('--fps')) : 0;
+const benchArgs = option('--bench');
+const pageArgs = option('--args');  // arguments for the game in the page (?args=)
 const W = 540, H = 960;
 const here = dirname(fileURLToPath(import.meta.url));
 
@@ -80,7 +84,8 @@ const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], { encodin
 const { child: server, url } = await serve();
 const browser = await chromium.launch({
   executablePath: chromiumPath,
-  args: ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  args: ['--headless=new', '--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+         ...(process.env.RUNSHOT_CHROMIUM_FLAGS || '').split(' ').filter(Boolean)],
 });
 try {
   const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1,
@@ -104,44 +109,58 @@ try {
     await page.waitForTimeout(600);
   };
 
-  await page.goto(url);
-  await started();
-  const box = await page.locator('#canvas').boundingBox();
-  check(Math.round(box.width) === W && Math.round(box.height) === H, 'the canvas fills the portrait screen',
-        `${box.width}x${box.height}`);
-  const first = await status();
-  check(first.state === 'Standby', 'the level waits for the first touch', JSON.stringify(first));
+  if (benchArgs) {
+    // The program prints its figures and stops; its lines are the result.
+    const lines = [];
+    const finished = new Promise((resolve) => page.on('console', (m) => {
+      if (/^runshot bench|^frame ms|^  of which|^last frame/.test(m.text())) lines.push(m.text());
+      if (/^last frame/.test(m.text())) resolve();
+    }));
+    await page.goto(url + '?args=' + encodeURIComponent(benchArgs));
+    await Promise.race([finished, page.waitForTimeout(300000)]);
+    console.log(lines.join('\n'));
+    if (lines.length !== 4) failures++;
+  } else {
+    await page.goto(url + (pageArgs ? '?args=' + encodeURIComponent(pageArgs) : ''));
+    await started();
+    const box = await page.locator('#canvas').boundingBox();
+    check(Math.round(box.width) === W && Math.round(box.height) === H, 'the canvas fills the portrait screen',
+          `${box.width}x${box.height}`);
+    check(!(await page.locator('#loading').isVisible()), 'the loading bar is gone once the game runs');
+    const first = await status();
+    check(first.state === 'Standby', 'the level waits for the first touch', JSON.stringify(first));
 
-  const shot = await page.screenshot();
-  if (screenshotFile) writeFileSync(screenshotFile, shot);
-  const colours = pngColours(shot);
-  check(colours >= 200, 'the start screen is drawn', `${colours} colours`);
+    const shot = await page.screenshot();
+    if (screenshotFile) writeFileSync(screenshotFile, shot);
+    const colours = pngColours(shot);
+    check(colours >= 200, 'the start screen is drawn', `${colours} colours`);
 
-  // The settings gear (top right), then the sound button: the save remembers it.
-  await tap(0.903, 0.067);
-  await tap(0.656, 0.43);
-  const changed = await status();
-  check(changed.audioState === 0, 'the settings turn the sound off', `AudioState ${changed.audioState}`);
-  await page.evaluate(() => window.runshotPersist());
-  await page.reload();
-  await started();
-  const reloaded = await status();
-  check(reloaded.audioState === 0, 'a reload keeps the save', `AudioState ${reloaded.audioState}`);
+    // The settings gear (top right), then the sound button: the save remembers it.
+    await tap(0.903, 0.067);
+    await tap(0.656, 0.43);
+    const changed = await status();
+    check(changed.audioState === 0, 'the settings turn the sound off', `AudioState ${changed.audioState}`);
+    await page.evaluate(() => window.runshotPersist());
+    await page.reload();
+    await started();
+    const reloaded = await status();
+    check(reloaded.audioState === 0, 'a reload keeps the save', `AudioState ${reloaded.audioState}`);
 
-  // The first touch starts the run.
-  await tap(0.5, 0.69);
-  const playing = await status();
-  check(playing.state === 'Playing', 'a tap starts the level', `state ${playing.state}`);
+    // The first touch starts the run.
+    await tap(0.5, 0.69);
+    const playing = await status();
+    check(playing.state === 'Playing', 'a tap starts the level', `state ${playing.state}`);
 
-  if (fpsSeconds > 0) {
-    const fps = await page.evaluate(async (seconds) => {
-      const f0 = window.runshotStatus().frames, t0 = performance.now();
-      await new Promise((r) => setTimeout(r, seconds * 1000));
-      return (window.runshotStatus().frames - f0) / ((performance.now() - t0) / 1000);
-    }, fpsSeconds);
-    console.log(`fps: ${fps.toFixed(1)} frames a second over ${fpsSeconds} s of the run (${W}x${H})`);
+    if (fpsSeconds > 0) {
+      const fps = await page.evaluate(async (seconds) => {
+        const f0 = window.runshotStatus().frames, t0 = performance.now();
+        await new Promise((r) => setTimeout(r, seconds * 1000));
+        return (window.runshotStatus().frames - f0) / ((performance.now() - t0) / 1000);
+      }, fpsSeconds);
+      console.log(`fps: ${fps.toFixed(1)} frames a second over ${fpsSeconds} s of the run (${W}x${H})`);
+    }
+    check(errors.length === 0, 'no errors in the console', errors.slice(0, 5).join(' | '));
   }
-  check(errors.length === 0, 'no errors in the console', errors.slice(0, 5).join(' | '));
 } finally {
   await browser.close();
   server.kill();
