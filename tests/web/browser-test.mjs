@@ -102,11 +102,23 @@ try {
     // A few frames in: the start screen's tweens have settled.
     await page.waitForFunction(() => window.runshotStatus().frames > 40, null, { timeout: 60000 });
   };
-  // A tap at a point given as fractions of the canvas.
+  // A tap at a point given as fractions of the canvas, then time for the game to answer
+  // it (at least 30 frames and 0.8 s, however slow the machine).
   const tap = async (fx, fy) => {
     const box = await page.locator('#canvas').boundingBox();
+    const before = (await status()).frames;
     await page.touchscreen.tap(box.x + fx * box.width, box.y + fy * box.height);
-    await page.waitForTimeout(600);
+    await page.waitForTimeout(800);
+    await page.waitForFunction((f) => window.runshotStatus().frames >= f + 30, before, { timeout: 60000 });
+  };
+  // The status once `ok` holds (or the last one after 10 s).
+  const statusWhen = async (ok) => {
+    let s = await status();
+    for (let i = 0; i < 50 && !ok(s); i++) {
+      await page.waitForTimeout(200);
+      s = await status();
+    }
+    return s;
   };
 
   if (benchArgs) {
@@ -138,7 +150,7 @@ try {
     // The settings gear (top right), then the sound button: the save remembers it.
     await tap(0.903, 0.067);
     await tap(0.656, 0.43);
-    const changed = await status();
+    const changed = await statusWhen((s) => s.audioState === 0);
     check(changed.audioState === 0, 'the settings turn the sound off', `AudioState ${changed.audioState}`);
     await page.evaluate(() => window.runshotPersist());
     await page.reload();
@@ -148,7 +160,7 @@ try {
 
     // The first touch starts the run.
     await tap(0.5, 0.69);
-    const playing = await status();
+    const playing = await statusWhen((s) => s.state === 'Playing');
     check(playing.state === 'Playing', 'a tap starts the level', `state ${playing.state}`);
 
     if (fpsSeconds > 0) {
