@@ -355,6 +355,7 @@ int main(int argc, char** argv) {
     const rs::Json summary = rs::SimScript::GameSummary();
     for (auto it = summary.begin(); it != summary.end(); ++it) status[it.key()] = *it;
     status["frames"] = g->frame;
+    status["drawable"] = {g->dw, g->dh};
     status["audioState"] = rs::Prefs::GetInt("AudioState", 1);
     return status.dump();
   });

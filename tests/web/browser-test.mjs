@@ -1,5 +1,5 @@
 // The web build in a real browser (chromium, headless, WebGL 2 on SwiftShader):
-//   node tests/web/browser-test.mjs SITE_DIR [--screenshot FILE.png] [--fps SECONDS] [--args "ARGS"]
+//   node tests/web/browser-test.mjs SITE_DIR [--screenshot FILE.png] [--fps SECONDS] [--args "ARGS"] [--dpr N]
 //   node tests/web/browser-test.mjs SITE_DIR --bench "ARGS"   (the window program's
 //        --bench-frames figures in the page: ARGS as for runshot, e.g. "--scene Game --bench-frames 600")
 // Serves SITE_DIR on a free port, opens the page as a 540x960 touch screen, and checks
@@ -26,6 +26,7 @@ const fpsSeconds = option('--fps') ? Number(option('--fps')) : 0;
 const benchArgs = option('--bench');
 const pageArgs = option('--args');  // arguments for the game in the page (?args=)
 const W = 540, H = 960;
+const scale = Number(option('--dpr') || 1);  // the device pixel ratio
 const here = dirname(fileURLToPath(import.meta.url));
 
 let failures = 0;
@@ -88,7 +89,7 @@ const browser = await chromium.launch({
          ...(process.env.RUNSHOT_CHROMIUM_FLAGS || '').split(' ').filter(Boolean)],
 });
 try {
-  const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1,
+  const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: scale,
                                              hasTouch: true, isMobile: true });
   const page = await context.newPage();
   const errors = [];
@@ -141,6 +142,9 @@ try {
     check(!(await page.locator('#loading').isVisible()), 'the loading bar is gone once the game runs');
     const first = await status();
     check(first.state === 'Standby', 'the level waits for the first touch', JSON.stringify(first));
+    const dpr = await page.evaluate(() => window.devicePixelRatio);
+    check(first.drawable[0] === Math.round(box.width * dpr) && first.drawable[1] === Math.round(box.height * dpr),
+          'the game draws at the canvas size times the device pixel ratio', `${first.drawable} at ${dpr}`);
 
     const shot = await page.screenshot();
     if (screenshotFile) writeFileSync(screenshotFile, shot);
