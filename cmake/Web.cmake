@@ -22,6 +22,9 @@ set(CMAKE_CXX_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
 
 # C++ exceptions are off by default under emscripten; the game uses them.
 add_compile_options(-fexceptions)
+# clang 14 finds the coroutine names through platform/core/Coroutines.h and notes
+# where they really live; that is known and meant.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 function(runshot_web_library name)
