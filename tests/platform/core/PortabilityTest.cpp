@@ -73,7 +73,7 @@ TEST(FloatText, PortableReadingMatchesTheLibrary) {
   }
 }
 
-TEST(FloatText, WorkerAndMainLoopFinishTheirWork) {
+TEST(MainLoop, WorkersAndFramesFinishTheirWork) {
   int done = 0;
   Worker w([&] { ++done; });
   if (w.joinable()) w.join();
