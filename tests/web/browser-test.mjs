@@ -155,7 +155,9 @@ try {
     await tap(0.903, 0.067);
     await tap(0.656, 0.43);
     const changed = await statusWhen((s) => s.audioState === 0);
-    check(changed.audioState === 0, 'the settings turn the sound off', `AudioState ${changed.audioState}`);
+    check(changed.audioState === 0, 'the settings turn the sound off', `AudioState ${changed.audioState}` +
+          (changed.audioState === 0 ? '' : ' (the test taps the gear at 90%,7% of the canvas and then the sound ' +
+           'button at 66%,43%, where docs/screenshot-settings.png shows them)'));
     await page.evaluate(() => window.runshotPersist());
     await page.reload();
     await started();
