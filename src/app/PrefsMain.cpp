@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/FloatText.h"
 #include "platform/core/Paths.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/Store.h"
@@ -54,7 +55,7 @@ int Fail(const std::string& problem, int status = 1) {
 // still reads as a float.
 std::string FormatFloat(float value) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = rs::ToChars(buf, buf + sizeof buf, value);
   std::string text(buf, ec == std::errc() ? end : buf);
   if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
@@ -85,7 +86,7 @@ std::optional<StoreValue> ParseValue(ValueType type, const std::string& text, st
     return std::nullopt;
   }
   float f = 0;
-  auto [end, ec] = std::from_chars(first, last, f);
+  auto [end, ec] = rs::FromChars(first, last, f);
   if (ec == std::errc::result_out_of_range) problem = "\"" + text + "\" is outside the float range";
   else if (ec != std::errc() || end != last || text.empty()) problem = "\"" + text + "\" is not a number";
   else if (!std::isfinite(f)) problem = "\"" + text + "\" is not a finite number";

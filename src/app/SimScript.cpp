@@ -11,6 +11,7 @@
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Transform.h"
 #include "platform/store/Prefs.h"
@@ -43,7 +44,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 bool ParseFloat(std::string_view s, float& out) {
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  auto [end, ec] = FromChars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && end == s.data() + s.size() && std::isfinite(out);
 }
 
@@ -70,7 +71,7 @@ std::string StoredText(const StoreValue& v) {
     case ValueType::Int: return std::to_string(std::get<int32_t>(v));
     case ValueType::Float: {
       char buf[64];
-      auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), std::get<float>(v));
+      auto [end, ec] = ToChars(buf, buf + sizeof(buf), std::get<float>(v));
       return ec == std::errc() ? std::string(buf, end) : "?";
     }
     case ValueType::String: return "\"" + std::get<std::string>(v) + "\"";

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <malloc.h>
-
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
 #include "app/ServiceOverlays.h"
@@ -20,11 +21,14 @@
 #include "platform/backends/gl/GlFunctions.h"
 #include "platform/backends/gl/GlRenderer.h"
 #include "platform/backends/gl/PngWriter.h"
+#include "platform/backends/sdl/BrowserPage.h"
 #include "platform/backends/sdl/SdlAudio.h"
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainLoop.h"
 #include "platform/render/QualitySettings.h"
+#include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 
@@ -141,177 +145,234 @@ double Percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+// Everything a running window needs, on the heap: in a browser the frames run after
+// main has returned (see RunMainLoop).
+struct WindowGame {
   WindowOptions options;
-  bool help = false;
-  if (int code = Parse(args, options, help)) return code;
-  if (help) {
-    std::fputs(kUsage, stdout);
-    return 0;
-  }
-  // Read and checked before the window opens, so that a typo costs no start-up.
   rs::SimScript script;
-  if (!options.script.empty()) {
-    std::string error;
-    if (script.ParseFile(options.script, error) != rs::SimScript::FileResult::Ok) {
-      std::fprintf(stderr, "runshot: %s\n", error.c_str());
-      return 2;
-    }
-  }
+  rs::SdlWindow window;
+  std::optional<rs::AppSession> session;
+  rs::GlRenderer renderer;
+  std::optional<rs::World> world;
+  std::optional<rs::SdlInput> input;
+  int exitCode = 0;
+  int dw = 0, dh = 0;
+  bool fixedStep = false;
+  int warmUp = 0, lastFrame = -1, frame = 0;
+  std::vector<double> frameMs, updateMs, prepareMs, submitMs, gpuMs;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last;
 
-  // The software GL driver allocates and frees large vertex buffers every frame;
-  // keeping freed memory in the heap spares a page fault per page each time.
-  mallopt(M_MMAP_THRESHOLD, 64 << 20);
-  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // 0: the window is open and the scene loaded; otherwise the exit code.
+  int Start();
+  // One frame; false when the game is over.
+  bool Frame();
+  // After the last frame: the benchmark figures; the exit code.
+  int Finish();
+};
+
+int WindowGame::Start() {
+  rs::KeepFreedMemory();
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "runshot: no display available (%s)\n", SDL_GetError());
     return kNoDisplayExit;
   }
-  rs::SdlWindow window;
   std::string why;
   if (window.Open("Runshot", options.app.width, options.app.height, why) != rs::SdlWindow::OpenResult::Ok) {
     std::fprintf(stderr, "runshot: no display available (%s)\n", why.c_str());
-    SDL_Quit();
     return kNoDisplayExit;
   }
 
-  int exitCode = 0;
-  {
-    rs::AppSession session(options.app);
-    rs::InstallSdlAudio();
-    rs::GlRenderer renderer;
-    if (!renderer.Init(why)) {
-      std::fprintf(stderr, "runshot: no display available (the renderer cannot start: %s)\n", why.c_str());
-      exitCode = kNoDisplayExit;
-    }
-    if (options.quality > 0) {
-      rs::QualitySettings::SetQualityLevel(options.quality);
-    } else if (exitCode == 0 && !session.qualityFromSave() && renderer.softwareDevice() && options.screenshot.empty()) {
-      // A CPU rasteriser cannot afford the top level's multisampling at 60 fps
-      // (screenshots, which need no speed, keep the top level). A quality the player
-      // chose and the save holds stays.
-      rs::QualitySettings::SetQualityLevel(2);
-      rs::Log::Info("Renderer: " + renderer.deviceName() + " draws on the CPU; starting at quality Medium");
-    }
-    if (options.stickmen >= 0) rs::DemoDirector::SetCrowdSize(options.stickmen);
-    if (options.widgets >= 0) rs::DemoDirector::SetWidgetCount(options.widgets);
+  session.emplace(options.app);
+  rs::InstallSdlAudio();
+  if (!renderer.Init(why)) {
+    std::fprintf(stderr, "runshot: no display available (the renderer cannot start: %s)\n", why.c_str());
+    exitCode = kNoDisplayExit;
+  }
+  if (options.quality > 0) {
+    rs::QualitySettings::SetQualityLevel(options.quality);
+  } else if (exitCode == 0 && !session->qualityFromSave() && renderer.softwareDevice() && options.screenshot.empty()) {
+    // A CPU rasteriser cannot afford the top level's multisampling at 60 fps
+    // (screenshots, which need no speed, keep the top level). A quality the player
+    // chose and the save holds stays.
+    rs::QualitySettings::SetQualityLevel(2);
+    rs::Log::Info("Renderer: " + renderer.deviceName() + " draws on the CPU; starting at quality Medium");
+  }
+  if (options.stickmen >= 0) rs::DemoDirector::SetCrowdSize(options.stickmen);
+  if (options.widgets >= 0) rs::DemoDirector::SetWidgetCount(options.widgets);
 
-    rs::World world;
-    world.random().Seed(options.app.seed);
-    rs::SdlInput input(window.handle());
-    world.SetInputSource(&input);
-    world.SetRenderer(&renderer);
-    int dw = 0, dh = 0;
-    window.DrawableSize(dw, dh);
-    world.input().SetScreenSize(dw, dh);
-    renderer.SetScreenSize(dw, dh);
+  world.emplace();
+  world->random().Seed(options.app.seed);
+  input.emplace(window.handle());
+  world->SetInputSource(&*input);
+  world->SetRenderer(&renderer);
+  window.DrawableSize(dw, dh);
+  world->input().SetScreenSize(dw, dh);
+  renderer.SetScreenSize(dw, dh);
 
-    rs::ServiceOverlays::Attach(world);
-    rs::DemoDirector::AttachOnLoad();
-    if (exitCode == 0 && !rs::SceneManager::LoadSceneNow(options.app.scene)) {
-      std::fprintf(stderr, "runshot: cannot load the scene '%s' (see the log above)\n", options.app.scene.c_str());
+  rs::ServiceOverlays::Attach(*world);
+  rs::DemoDirector::AttachOnLoad();
+  if (exitCode == 0 && !rs::SceneManager::LoadSceneNow(options.app.scene)) {
+    std::fprintf(stderr, "runshot: cannot load the scene '%s' (see the log above)\n", options.app.scene.c_str());
+    exitCode = 1;
+  }
+
+  if (exitCode == 0 && script.size() > 0) {
+    // The script's touches replace the mouse while it runs; its frames are drawn.
+    rs::HeadlessDriver driver(*world);
+    std::string error;
+    if (!script.Run(driver, error)) {
+      std::fprintf(stderr, "runshot: %s:%s\n", options.script.c_str(), error.c_str());
       exitCode = 1;
     }
+  }
+  world->SetInputSource(&*input);
 
-    if (exitCode == 0 && script.size() > 0) {
-      // The script's touches replace the mouse while it runs; its frames are drawn.
-      rs::HeadlessDriver driver(world);
-      std::string error;
-      if (!script.Run(driver, error)) {
-        std::fprintf(stderr, "runshot: %s:%s\n", options.script.c_str(), error.c_str());
-        exitCode = 1;
-      }
-    }
-    world.SetInputSource(&input);
+  // Tests, screenshots and benchmarks step a fixed 1/60 s so their runs repeat.
+  fixedStep = !options.screenshot.empty() || options.benchFrames > 0;
+  warmUp = options.benchFrames > 0 ? 60 : 0;
+  lastFrame = options.benchFrames > 0 ? warmUp + options.benchFrames
+              : (!options.screenshot.empty() || options.framesGiven) ? options.app.frames
+                                                                      : -1;
+  for (auto* v : {&frameMs, &updateMs, &prepareMs, &submitMs, &gpuMs})
+    v->reserve(size_t(std::max(0, options.benchFrames)));
+  last = Clock::now();
+  return exitCode;
+}
 
-    // Tests, screenshots and benchmarks step a fixed 1/60 s so their runs repeat.
-    const bool fixedStep = !options.screenshot.empty() || options.benchFrames > 0;
-    const int warmUp = options.benchFrames > 0 ? 60 : 0;
-    const int lastFrame = options.benchFrames > 0 ? warmUp + options.benchFrames
-                          : (!options.screenshot.empty() || options.framesGiven) ? options.app.frames
-                                                                                  : -1;
-    std::vector<double> frameMs, updateMs, prepareMs, submitMs, gpuMs;
-    for (auto* v : {&frameMs, &updateMs, &prepareMs, &submitMs, &gpuMs})
-      v->reserve(size_t(std::max(0, options.benchFrames)));
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    bool quit = exitCode != 0;
-    for (int frame = 0; !quit && (lastFrame < 0 || frame < lastFrame); ++frame) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) quit = true;
-        else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = true;
-        else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
-        else input.Handle(e);
-      }
-      if (quit) break;
-      window.DrawableSize(dw, dh);
-      world.input().SetScreenSize(dw, dh);
-      renderer.SetScreenSize(dw, dh);
+bool WindowGame::Frame() {
+  if (lastFrame >= 0 && frame >= lastFrame) return false;
+  SDL_Event e;
+  bool quit = false;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit = true;
+    else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+    else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->CancelAll();
+    else input->Handle(e);
+  }
+  if (quit) return false;
+  window.DrawableSize(dw, dh);
+  world->input().SetScreenSize(dw, dh);
+  renderer.SetScreenSize(dw, dh);
 
-      auto start = Clock::now();
-      float seconds = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
-      last = start;
-      world.Frame(seconds);
-      if (options.benchFrames > 0) {
-        auto submitted = Clock::now();
-        rs::gl::Finish();
-        if (frame >= warmUp) {
-          auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
-          const rs::GlRenderer::Stats& s = renderer.stats();
-          frameMs.push_back(ms(start, Clock::now()));
-          gpuMs.push_back(ms(submitted, Clock::now()));
-          prepareMs.push_back(s.prepareMs);
-          submitMs.push_back(s.submitMs);
-          updateMs.push_back(ms(start, submitted) - s.prepareMs - s.submitMs);
-        }
-      }
-      if (world.quitRequested()) quit = true;
-      bool lastOne = lastFrame >= 0 && frame + 1 == lastFrame;
-      if (lastOne && !options.screenshot.empty()) {
-        std::vector<uint8_t> pixels;
-        int w = 0, h = 0;
-        std::string error;
-        if (!renderer.ReadScreen(pixels, w, h) || !rs::PngWriter::Write(options.screenshot, w, h, pixels, error)) {
-          std::fprintf(stderr, "runshot: cannot save the screenshot %s: %s\n", options.screenshot.c_str(),
-                       error.empty() ? "cannot read the window" : error.c_str());
-          exitCode = 1;
-        } else {
-          std::printf("runshot: saved %s (%dx%d)\n", options.screenshot.c_str(), w, h);
-        }
-      }
-      window.Swap();
-      if (!fixedStep) {
-        // Pace to the target frame rate when the display does not (no vsync, or a faster screen).
-        int fps = world.clock().targetFrameRate > 0 ? world.clock().targetFrameRate : 60;
-        auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
-        if (Clock::now() < due) std::this_thread::sleep_until(due);
-      }
-    }
-    world.Quit();
-
-    if (options.benchFrames > 0) {
+  auto start = Clock::now();
+  float seconds = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
+  last = start;
+  world->Frame(seconds);
+  if (options.benchFrames > 0) {
+    auto submitted = Clock::now();
+    rs::gl::Finish();
+    if (frame >= warmUp) {
+      auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
       const rs::GlRenderer::Stats& s = renderer.stats();
-      double sum = 0;
-      for (double ms : frameMs) sum += ms;
-      std::printf("runshot bench: scene %s, %dx%d window, %dx%d scene, quality %s, %zu frames\n",
-                  options.app.scene.c_str(), dw, dh, s.sceneWidth, s.sceneHeight,
-                  std::string(rs::QualitySettings::Name(rs::QualitySettings::GetQualityLevel())).c_str(),
-                  frameMs.size());
-      std::printf("frame ms: p50 %.2f  p99 %.2f  mean %.2f  max %.2f\n", Percentile(frameMs, 0.5),
-                  Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : sum / double(frameMs.size()),
-                  Percentile(frameMs, 1.0));
-      std::printf("  of which p50: game %.2f, render prepare %.2f, draw calls %.2f, waiting for the GPU %.2f\n",
-                  Percentile(updateMs, 0.5), Percentile(prepareMs, 0.5), Percentile(submitMs, 0.5),
-                  Percentile(gpuMs, 0.5));
-      std::printf("last frame: %d objects drawn, %d particles, %d draw calls, %lld triangles\n", s.objects, s.particles,
-                  s.drawCalls, static_cast<long long>(s.triangles));
+      frameMs.push_back(ms(start, Clock::now()));
+      gpuMs.push_back(ms(submitted, Clock::now()));
+      prepareMs.push_back(s.prepareMs);
+      submitMs.push_back(s.submitMs);
+      updateMs.push_back(ms(start, submitted) - s.prepareMs - s.submitMs);
     }
   }
-  SDL_Quit();
+  if (world->quitRequested()) quit = true;
+  bool lastOne = lastFrame >= 0 && frame + 1 == lastFrame;
+  if (lastOne && !options.screenshot.empty()) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    std::string error;
+    if (!renderer.ReadScreen(pixels, w, h) || !rs::PngWriter::Write(options.screenshot, w, h, pixels, error)) {
+      std::fprintf(stderr, "runshot: cannot save the screenshot %s: %s\n", options.screenshot.c_str(),
+                   error.empty() ? "cannot read the window" : error.c_str());
+      exitCode = 1;
+    } else {
+      std::printf("runshot: saved %s (%dx%d)\n", options.screenshot.c_str(), w, h);
+    }
+  }
+  window.Swap();
+  if (frame == 0) rs::BrowserPage::Started();
+  ++frame;
+  if (!fixedStep && !rs::MainLoopReturnsEarly()) {
+    // Pace to the target frame rate when the display does not (no vsync, or a faster
+    // screen). A page is paced by the browser's animation frames.
+    int fps = world->clock().targetFrameRate > 0 ? world->clock().targetFrameRate : 60;
+    auto due = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    if (Clock::now() < due) std::this_thread::sleep_until(due);
+  }
+  return !quit;
+}
+
+int WindowGame::Finish() {
+  world->Quit();
+  rs::BrowserPage::PersistSave();
+
+  if (options.benchFrames > 0) {
+    const rs::GlRenderer::Stats& s = renderer.stats();
+    double sum = 0;
+    for (double ms : frameMs) sum += ms;
+    std::printf("runshot bench: scene %s, %dx%d window, %dx%d scene, quality %s, %zu frames\n",
+                options.app.scene.c_str(), dw, dh, s.sceneWidth, s.sceneHeight,
+                std::string(rs::QualitySettings::Name(rs::QualitySettings::GetQualityLevel())).c_str(),
+                frameMs.size());
+    std::printf("frame ms: p50 %.2f  p99 %.2f  mean %.2f  max %.2f\n", Percentile(frameMs, 0.5),
+                Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : sum / double(frameMs.size()),
+                Percentile(frameMs, 1.0));
+    std::printf("  of which p50: game %.2f, render prepare %.2f, draw calls %.2f, waiting for the GPU %.2f\n",
+                Percentile(updateMs, 0.5), Percentile(prepareMs, 0.5), Percentile(submitMs, 0.5),
+                Percentile(gpuMs, 0.5));
+    std::printf("last frame: %d objects drawn, %d particles, %d draw calls, %lld triangles\n", s.objects, s.particles,
+                s.drawCalls, static_cast<long long>(s.triangles));
+    std::fflush(stdout);
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  auto game = std::make_unique<WindowGame>();
+  // In a browser page the save lives where the page keeps it (a --data-dir still wins).
+  game->options.app.dataDir = rs::BrowserPage::SaveDir();
+  bool help = false;
+  if (int code = Parse(args, game->options, help)) return code;
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  // Read and checked before the window opens, so that a typo costs no start-up.
+  if (!game->options.script.empty()) {
+    std::string error;
+    if (game->script.ParseFile(game->options.script, error) != rs::SimScript::FileResult::Ok) {
+      std::fprintf(stderr, "runshot: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  if (int code = game->Start()) {
+    if (game->world) game->Finish();
+    game.reset();
+    SDL_Quit();
+    return code;
+  }
+  rs::BrowserPage::SetStatus([g = game.get()] {
+    nlohmann::ordered_json status;
+    status["scene"] = rs::SceneManager::ActiveSceneName();
+    const rs::Json summary = rs::SimScript::GameSummary();
+    for (auto it = summary.begin(); it != summary.end(); ++it) status[it.key()] = *it;
+    status["frames"] = g->frame;
+    status["drawable"] = {g->dw, g->dh};
+    status["audioState"] = rs::Prefs::GetInt("AudioState", 1);
+    return status.dump();
+  });
+  // The frames and the end share the game; the end deletes it, before SDL goes (the
+  // renderer frees its GL objects while the context is there).
+  static int exitCode = 0;
+  WindowGame* running = game.release();
+  rs::RunMainLoop([running] { return running->Frame(); },
+                  [running] {
+                    exitCode = running->Finish();
+                    rs::BrowserPage::SetStatus(nullptr);
+                    delete running;
+                    SDL_Quit();
+                  });
   return exitCode;
 }

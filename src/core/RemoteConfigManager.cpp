@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Ascii.h"
+#include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
 
@@ -33,7 +34,7 @@ std::string Shown(int32_t v) { return std::to_string(v); }
 std::string Shown(bool v) { return v ? "true" : "false"; }
 std::string Shown(float v) {
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
   return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
 }
 
@@ -125,7 +126,7 @@ std::optional<float> RemoteConfigManager::ParseFloat(std::string_view text) {
   if (i != s.size()) return std::nullopt;
   float value = 0;
   const char* end = plain.data() + plain.size();
-  auto [ptr, ec] = std::from_chars(plain.data(), end, value, std::chars_format::general);
+  auto [ptr, ec] = FromChars(plain.data(), end, value, std::chars_format::general);
   if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }

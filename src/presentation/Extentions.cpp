@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/NumberFormat.h"
+#include "platform/core/FloatText.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 
@@ -22,7 +23,7 @@ int FixedDecimals(std::string_view format) {
 std::string Shortest(float value) {
   if (value == 0) value = 0;  // no "-0"
   char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::general);
+  auto [end, ec] = ToChars(buf, buf + sizeof(buf), value, std::chars_format::general);
   return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 

@@ -16,7 +16,7 @@ void SceneLoadOperation::Start(SceneGraph& world, std::shared_ptr<SceneLoadOpera
   loadSeconds_ = world.scenes().backgroundLoadSeconds;
   startedAt_ = world.clock().unscaledTime;
   const bool paced = loadSeconds_ > 0;  // then the frame hook alone sets the progress
-  worker_ = std::thread([this, paced] {
+  worker_ = Worker([this, paced] {
     std::string error;
     auto scene = Assets::LoadSceneFile(name_, error, [this, paced](float f) {
       if (!paced) progress_.store(0.9f * f, std::memory_order_relaxed);

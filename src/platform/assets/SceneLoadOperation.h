@@ -10,7 +10,8 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
+
+#include "platform/core/Worker.h"
 
 namespace rs {
 
@@ -44,7 +45,7 @@ class SceneLoadOperation {
   void Finish(bool succeeded);
 
   std::string name_;
-  std::thread worker_;
+  Worker worker_;
   std::atomic<float> progress_{0};
   std::atomic<bool> ready_{false};     // the worker has finished (scene_ and error_ are set)
   std::shared_ptr<const Template> scene_;

@@ -3,14 +3,16 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/core/FloatText.h"
+
 namespace rs {
 
 double JsonRecord::Float(float value) {
   if (!std::isfinite(value)) return value;
   char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  auto [end, ec] = ToChars(buf, buf + sizeof buf, value);
   double shortest = value;
-  if (ec == std::errc()) std::from_chars(buf, end, shortest);
+  if (ec == std::errc()) FromChars(buf, end, shortest);
   // The shortest decimal names the float; the double nearest to it converts back
   // to that float except in rare halfway cases, where the exact value is kept.
   return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);

@@ -14,7 +14,7 @@
 // its locals are destroyed then. Write sequences as member functions (or free
 // functions taking their arguments by value): a lambda's captures die with
 // the lambda object, before the sequence resumes.
-#include <coroutine>
+#include "platform/core/Coroutines.h"
 #include <functional>
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "platform/store/Store.h"
 
-#include <bit>
+#include "platform/core/BitCast.h"
 
 namespace rs {
 
@@ -40,7 +40,7 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
   // Compared bit for bit, so that 0 -> -0 and NaN writes are not lost.
   if (const StoreValue* v = Find(key)) {
     if (const float* f = std::get_if<float>(v);
-        f && std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(value)) {
+        f && BitCast<uint32_t>(*f) == BitCast<uint32_t>(value)) {
       return;
     }
   }

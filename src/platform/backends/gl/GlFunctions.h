@@ -5,7 +5,7 @@
 // Call them as gl::Clear(...).
 #include <string>
 
-#include <GL/glcorearb.h>
+#include "platform/backends/gl/GlPlatform.h"
 
 #define RS_GL_FUNCTIONS(X)                                              \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                              \

@@ -5,7 +5,7 @@
 namespace rs {
 
 namespace {
-constexpr const char* kVersion = "#version 330 core\n";
+constexpr const char* kVersion = gl::kShaderPreamble;
 
 GLuint Compile(GLenum stage, std::string_view defines, std::string_view body, std::string& error) {
   GLuint s = gl::CreateShader(stage);

@@ -144,7 +144,7 @@ bool GlRenderer::softwareDevice() const {
 }
 
 bool GlRenderer::Init(std::string& error) {
-  if (const GLubyte* name = gl::GetString(GL_RENDERER)) deviceName_ = reinterpret_cast<const char*>(name);
+  if (const GLubyte* name = gl::GetString(gl::DeviceNameQuery())) deviceName_ = reinterpret_cast<const char*>(name);
   if (!BuildMeshProgram(rigid_, "", error) || !BuildMeshProgram(skinned_, "#define WORLD_SPACE\n", error) ||
       !BuildMeshProgram(rigidDepth_, "#define DEPTH_ONLY\n", error) ||
       !BuildMeshProgram(skinnedDepth_, "#define WORLD_SPACE\n#define DEPTH_ONLY\n", error))

@@ -32,7 +32,7 @@ std::string JsonLinesFile::Append(const nlohmann::ordered_json& record) {
 nlohmann::ordered_json JsonLinesFile::ParamsToJson(const AnalyticsParams& params) {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (const auto& [key, value] : params.Entries()) {
-    std::visit([&object, &key](const auto& v) { object[key] = v; }, value);
+    std::visit([&object, &key = key](const auto& v) { object[key] = v; }, value);
   }
   return object;
 }

@@ -21,7 +21,7 @@ void LocalCrashBackend::CheckDependencies(std::function<void(DependencyStatus)> 
   JoinWorker();
   checkRunning = true;
   checkFinished = false;
-  worker = std::thread([this] {
+  worker = Worker([this] {
     std::optional<DependencyStatus> forced;
     {
       std::lock_guard<std::mutex> lock(resultMutex);

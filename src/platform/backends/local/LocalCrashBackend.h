@@ -12,10 +12,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/backends/local/JsonLinesFile.h"
+#include "platform/core/Worker.h"
 #include "platform/services/CrashBackend.h"
 
 namespace rs {
@@ -66,7 +66,7 @@ class LocalCrashBackend final : public CrashBackend {
   std::vector<std::function<void(DependencyStatus)>> checkCallbacks;
 
   bool checkRunning = false;  // from the start of a check until its result is delivered
-  std::thread worker;
+  Worker worker;
   std::mutex resultMutex;
   std::optional<DependencyStatus> forcedStatus;  // read by the worker under resultMutex
   DependencyStatus checkResult = DependencyStatus::Failed;

@@ -14,7 +14,8 @@ SdlWindow::~SdlWindow() {
 
 SdlWindow::OpenResult SdlWindow::Open(const std::string& title, int width, int height, std::string& why) {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !asked) {
+  // A browser page always has its canvas; a desktop needs an X or Wayland display.
+  if (!gl::kEs && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !asked) {
     // Said before SDL probes its drivers, which print their own complaints.
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return OpenResult::NoDisplay;
@@ -33,8 +34,8 @@ SdlWindow::OpenResult SdlWindow::Open(const std::string& title, int width, int h
     return OpenResult::NoDisplay;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kEs ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -48,7 +49,7 @@ SdlWindow::OpenResult SdlWindow::Open(const std::string& title, int width, int h
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
-    why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+    why = std::string("no ") + gl::kApiName + " context: " + SDL_GetError();
     return OpenResult::NoDisplay;
   }
   SDL_GL_MakeCurrent(window_, SDL_GLContext(context_));
