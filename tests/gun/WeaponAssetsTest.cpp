@@ -98,7 +98,9 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
       ASSERT_NE(renderer, nullptr) << path;
       EXPECT_FALSE(renderer->enabled()) << path;
     }
-    if (auto it = movingPart.find(name); it != movingPart.end()) EXPECT_NE(root.Find("GunParts/" + it->second), nullptr);
+    if (auto it = movingPart.find(name); it != movingPart.end()) {
+      EXPECT_NE(root.Find("GunParts/" + it->second), nullptr);
+    }
 
     std::vector<Transform*> dummies;
     CollectDummies(root, dummies);
