@@ -11,26 +11,16 @@
 // 2 bad arguments or a bad recipe.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "GeneratedFiles.h"
 #include "core/LevelGenerator.h"
 #include "platform/core/Paths.h"
 
 namespace {
 
 const char* kUsage = "usage: runshot-levelgen [--recipe FILE] [--out DIR] [--check]\n";
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
 
 }  // namespace
 
@@ -59,29 +49,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "runshot-levelgen: %s\n", error.c_str());
     return 2;
   }
-  int differ = 0;
-  for (const auto& f : files) {
-    const std::filesystem::path path = std::filesystem::path(outDir) / f.path;
-    std::string current;
-    const bool same = ReadFile(path.string(), current) && current == f.text;
-    if (check) {
-      if (!same) {
-        std::printf("out of date: %s\n", path.string().c_str());
-        ++differ;
-      }
-      continue;
-    }
-    if (same) continue;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << f.text;
-    if (!out.flush()) {
-      std::fprintf(stderr, "runshot-levelgen: cannot write %s\n", path.string().c_str());
-      return 1;
-    }
-    ++differ;
-  }
+  const int differ = tools::WriteOrCheck("runshot-levelgen", outDir, files, check);
+  if (differ < 0) return 1;
   if (check) {
     std::printf("checked %zu files, %d out of date\n", files.size(), differ);
     return differ ? 1 : 0;

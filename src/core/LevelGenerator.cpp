@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/RecipeReader.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Random.h"
 
@@ -55,83 +56,7 @@ struct LevelPlan {
   std::vector<TrackObject> track;
 };
 
-class Reader {
- public:
-  explicit Reader(std::string file) : file_(std::move(file)) {}
-
-  bool Fail(const std::string& path, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
-    return false;
-  }
-  const std::string& error() const { return error_; }
-
-  const Json* Member(const Json& obj, const std::string& key, const std::string& path, bool required = true) {
-    if (!obj.is_object()) {
-      Fail(path, "expected an object");
-      return nullptr;
-    }
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) Fail(path + "/" + key, "missing");
-      return nullptr;
-    }
-    return &*it;
-  }
-  // A number in [min, max]; an absent optional member keeps `out`.
-  bool Number(const Json& obj, const std::string& key, const std::string& path, double min, double max, double& out,
-              bool required = true) {
-    const Json* v = Member(obj, key, path, required);
-    if (!v) return error_.empty();
-    if (!v->is_number() || v->get<double>() < min || v->get<double>() > max)
-      return Fail(path + "/" + key, "expected a number from " + Short(min) + " to " + Short(max));
-    out = v->get<double>();
-    return true;
-  }
-  bool Int(const Json& obj, const std::string& key, const std::string& path, int min, int max, int& out,
-           bool required = true) {
-    const Json* v = Member(obj, key, path, required);
-    if (!v) return error_.empty();
-    if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max)
-      return Fail(path + "/" + key, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
-    out = v->get<int>();
-    return true;
-  }
-  bool String(const Json& obj, const std::string& key, const std::string& path, std::string& out) {
-    const Json* v = Member(obj, key, path);
-    if (!v) return false;
-    if (!v->is_string() || v->get<std::string>().empty()) return Fail(path + "/" + key, "expected a name");
-    out = v->get<std::string>();
-    return true;
-  }
-  bool ColorText(const Json& v, const std::string& path, std::string& out) {
-    Color c;
-    if (!v.is_string() || !Color::FromHex(v.get<std::string>().c_str(), c))
-      return Fail(path, "expected a colour \"#RRGGBB\"");
-    out = v.get<std::string>();
-    return true;
-  }
-  bool ColorMember(const Json& obj, const std::string& key, const std::string& path, std::string& out) {
-    const Json* v = Member(obj, key, path);
-    return v && ColorText(*v, path + "/" + key, out);
-  }
-  bool Vector3Member(const Json& obj, const std::string& key, const std::string& path, Json& out) {
-    const Json* v = Member(obj, key, path, false);
-    if (!v) return error_.empty();
-    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
-      return Fail(path + "/" + key, "expected [x, y, z]");
-    out = *v;
-    return true;
-  }
-
- private:
-  static std::string Short(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-  }
-  std::string file_;
-  std::string error_;
-};
+using Reader = RecipeReader;
 
 const std::set<std::string>& MeshNames() {
   static const std::set<std::string> names = {"Box", "Sphere", "Cylinder", "Capsule", "Plane", "Quad"};

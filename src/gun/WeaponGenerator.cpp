@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "core/LevelGenerator.h"
+#include "core/RecipeReader.h"
 #include "platform/math/Math.h"
 #include "platform/render/StickmanRig.h"
 
@@ -173,93 +174,7 @@ Json Euler(Quaternion q) {
   return Json::array({norm(e.x), norm(e.y), norm(e.z)});
 }
 
-class Reader {
- public:
-  explicit Reader(std::string file) : file_(std::move(file)) {}
-
-  bool Fail(const std::string& path, const std::string& what) {
-    if (error_.empty()) error_ = file_ + ": " + path + ": " + what;
-    return false;
-  }
-  const std::string& error() const { return error_; }
-
-  const Json* Member(const Json& obj, const std::string& key, const std::string& path, bool required = true) {
-    if (!obj.is_object()) {
-      Fail(path, "expected an object");
-      return nullptr;
-    }
-    auto it = obj.find(key);
-    if (it == obj.end()) {
-      if (required) Fail(path + "/" + key, "missing");
-      return nullptr;
-    }
-    return &*it;
-  }
-  bool Number(const Json& obj, const std::string& key, const std::string& path, double min, double max, float& out,
-              bool required = true) {
-    const Json* v = Member(obj, key, path, required);
-    if (!v) return error_.empty();
-    if (!v->is_number() || v->get<double>() < min || v->get<double>() > max)
-      return Fail(path + "/" + key, "expected a number from " + Short(min) + " to " + Short(max));
-    out = v->get<float>();
-    return true;
-  }
-  bool Int(const Json& obj, const std::string& key, const std::string& path, int min, int max, int& out,
-           bool required = true) {
-    const Json* v = Member(obj, key, path, required);
-    if (!v) return error_.empty();
-    if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max)
-      return Fail(path + "/" + key, "expected an integer from " + std::to_string(min) + " to " + std::to_string(max));
-    out = v->get<int>();
-    return true;
-  }
-  bool String(const Json& obj, const std::string& key, const std::string& path, std::string& out,
-              bool required = true) {
-    const Json* v = Member(obj, key, path, required);
-    if (!v) return error_.empty();
-    if (!v->is_string() || v->get<std::string>().empty()) return Fail(path + "/" + key, "expected a name");
-    out = v->get<std::string>();
-    return true;
-  }
-  bool Vec3(const Json& obj, const std::string& key, const std::string& path, Vector3& out, bool required = true,
-            bool* given = nullptr) {
-    const Json* v = Member(obj, key, path, required);
-    if (given) *given = v != nullptr;
-    if (!v) return error_.empty();
-    if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
-      return Fail(path + "/" + key, "expected [x, y, z]");
-    out = {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
-    return true;
-  }
-  // A direction: "up", "down", "left", "right", "forward", "back" or [x, y, z] (not zero).
-  bool Direction(const Json& obj, const std::string& key, const std::string& path, Vector3& out) {
-    const Json* v = Member(obj, key, path, false);
-    if (!v) return error_.empty();
-    static const std::map<std::string, Vector3> named = {{"up", Vector3::up()},      {"down", Vector3::down()},
-                                                         {"left", Vector3::left()},  {"right", Vector3::right()},
-                                                         {"forward", Vector3::forward()}, {"back", Vector3::back()}};
-    if (v->is_string()) {
-      auto it = named.find(v->get<std::string>());
-      if (it == named.end()) return Fail(path + "/" + key, "expected up, down, left, right, forward, back or [x, y, z]");
-      out = it->second;
-      return true;
-    }
-    Vector3 d;
-    if (!Vec3(obj, key, path, d)) return false;
-    if (d.Magnitude() < 1e-4f) return Fail(path + "/" + key, "expected a direction, not [0, 0, 0]");
-    out = d.Normalized();
-    return true;
-  }
-
- private:
-  static std::string Short(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-  }
-  std::string file_;
-  std::string error_;
-};
+using Reader = RecipeReader;
 
 // A rotation that turns the figure's head toward `axis` and its front toward `facing`
 // (made square to the axis; a facing along the axis falls back to up or right).
