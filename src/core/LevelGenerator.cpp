@@ -478,18 +478,8 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
 }
 
 bool LevelGenerator::GenerateFromFile(const std::string& recipeFile, std::vector<Output>& out, std::string& error) {
-  std::ifstream in(recipeFile, std::ios::binary);
-  if (!in) {
-    error = recipeFile + ": cannot be read";
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  Json recipe = Json::parse(text.str(), nullptr, false);
-  if (recipe.is_discarded()) {
-    error = recipeFile + ": not valid JSON";
-    return false;
-  }
+  Json recipe;
+  if (!RecipeReader::ReadFile(recipeFile, recipe, error)) return false;
   return Generate(recipe, recipeFile, out, error);
 }
 

@@ -1,5 +1,6 @@
 #include "core/RecipeReader.h"
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -13,6 +14,22 @@ std::string Short(double v) {
 }
 
 }  // namespace
+
+bool RecipeReader::ReadFile(const std::string& file, Json& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  out = Json::parse(text.str(), nullptr, false);
+  if (out.is_discarded()) {
+    error = file + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
 
 bool RecipeReader::Fail(const std::string& path, const std::string& what) {
   if (error_.empty()) error_ = file_ + ": " + path + ": " + what;

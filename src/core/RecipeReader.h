@@ -14,6 +14,9 @@ class RecipeReader {
  public:
   explicit RecipeReader(std::string file) : file_(std::move(file)) {}
 
+  /// Reads and parses a recipe file; false with "<file>: cannot be read" or "<file>: not valid JSON".
+  static bool ReadFile(const std::string& file, Json& out, std::string& error);
+
   /// Keeps the first error; always false.
   bool Fail(const std::string& path, const std::string& what);
   const std::string& error() const { return error_; }
