@@ -82,6 +82,27 @@ TEST(SimProgram, StartsAtAReachedLevelAndMovesTheGunUpTheLadder) {
   EXPECT_TRUE(nlohmann::json::parse(plain.out)["gun"].is_null()) << "no gun manager, no gun";
 }
 
+// The first levels teach the loop: a player who only taps to start and never steers
+// still collects stickmen, breaks targets and runs the whole track with a gun.
+TEST(SimProgram, TheFirstLevelsCanBeRunStraightThrough) {
+  rs::test::ScratchDir dir;
+  const std::string script = dir.Path() + "/straight.txt";
+  std::FILE* f = std::fopen(script.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("touch 540 1500\nwait 0.2\nrelease\nwait 26\n", f);
+  std::fclose(f);
+  for (int level = 1; level <= 5; ++level) {
+    rs::test::ScratchDir save;
+    SimRun r = RunSim("--data-dir " + save.Path() + " --level " + std::to_string(level) + " --script " + script);
+    ASSERT_EQ(r.status, 0) << r.out;
+    auto summary = nlohmann::json::parse(r.out);
+    EXPECT_EQ(summary["levelAsset"], "Levels/" + std::to_string(level));
+    EXPECT_NE(summary["state"], "Fail") << "level " << level << " lost on a straight run";
+    EXPECT_GT(summary["gun"]["stickmen"].get<int>(), 0) << "level " << level;
+    EXPECT_GT(summary["targetsBroken"].get<int>(), 0) << "level " << level;
+  }
+}
+
 TEST(SimProgram, RefusesBadInput) {
   rs::test::ScratchDir dir;
   const struct {
