@@ -61,10 +61,12 @@ struct RunningGame {
     driver.RunFrames(120);     // past the camera blend
   }
 
-  void Frame() {
+  /// One frame under the sweeping finger; with `draw`, the CPU side of drawing it too.
+  void Frame(bool draw = true) {
     fingerX += fingerStep;
     if (fingerX > 780 || fingerX < 300) fingerStep = -fingerStep;
     driver.Drag({fingerX, 400}, 1.0f / 60.0f);  // runs one frame
+    if (!draw) return;
     if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
     rs::UiBuilder::Build(world, 1080, 1920, ui);
   }
@@ -145,13 +147,16 @@ struct ShootingGame : RunningGame {
   }
 };
 
+// draw:0 the game's frame alone; draw:1 with the 3-D queue (shadows included) and the
+// widget pass built as well, as in BM_GameSceneFrame.
 void BM_ShootingFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
   ShootingGame game;
   if (!game.loaded || game.fault) {
     state.SkipWithError(game.loaded ? game.fault : "the game scene did not load");
     return;
   }
-  for (int i = 0; i < 120; ++i) game.Frame();  // warm: the pools and buffers at their steady size
+  for (int i = 0; i < 120; ++i) game.Frame(draw);  // warm: the pools and buffers at their steady size
   const int takenBefore = game.HitPointsTaken();
   if (takenBefore == 0) {
     state.SkipWithError("the gun never hit: the row is not in its line of fire");
@@ -160,16 +165,26 @@ void BM_ShootingFrame(benchmark::State& state) {
   long bullets = 0;
   const long before = bench::AllocationCount();
   for (auto _ : state) {
-    game.Frame();
+    game.Frame(draw);
     bullets += game.BulletsInFlight();
   }
   if (game.gun->count() != game.gun->capacity()) state.SkipWithError("the gun lost stickmen: the runner touched the row");
   const double frames = double(state.iterations());
   state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before) / frames);
   state.counters["stickmen"] = game.gun->count();
+  state.counters["targets"] = double(std::size(game.targets));
   state.counters["shots/frame"] = double(game.HitPointsTaken() - takenBefore) / double(game.gun->damage) / frames;
   state.counters["bullets"] = double(bullets) / frames;
+  if (draw) {
+    // The figures skinned for the last frame, in view and for the shadow map.
+    size_t figures = 0, vertices = 0;
+    for (const auto& lod : game.queue.stickmen)
+      for (const auto& run : lod) figures += run.Count(), vertices += run.vertices.size();
+    state.counters["figures"] = double(figures);
+    state.counters["skinnedVertices"] = double(vertices);
+    state.counters["drawn"] = double(game.queue.visibleCount());
+  }
 }
-BENCHMARK(BM_ShootingFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShootingFrame)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
