@@ -1,6 +1,7 @@
 // Feedback in a busy frame: twenty pops played and given back through the
 // source pool (steady play must allocate nothing on that path), and the same
-// with a few effects launched as well (each launch builds an object tree).
+// with a few effects launched as well (a launch beyond the manager's kept copies
+// builds an object tree).
 #include <benchmark/benchmark.h>
 
 #include "AllocationCount.h"

@@ -1,21 +1,33 @@
 // A frame of the real game scene during a run: the level, the runner steered by a
 // sweeping finger, cameras, the start screen's widgets gone by, the feedback
 // managers idle, plus the CPU side of drawing it (the 3-D queue and the widget pass).
+// The same frame with the top weapon full of stickmen firing at a row of targets
+// that stand in front of the stopped runner.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "AllocationCount.h"
 #include "BenchScope.h"
+#include "core/SceneController.h"
+#include "gun/Gun.h"
+#include "gun/GunManager.h"
+#include "gun/PoolController.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/assets/TemplateRef.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/UiBuilder.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
+#include "player/Player.h"
+#include "track/BreakableObstacle.h"
 
 namespace {
 
@@ -40,17 +52,21 @@ struct RunningGame {
   float fingerX = 300, fingerStep = 6;
   bool loaded = false;
 
-  RunningGame() {
+  /// `reachedLevel` > 0: the save's level counters as if the player had reached it.
+  explicit RunningGame(int reachedLevel = 0) {
+    if (reachedLevel > 0) rs::SceneController::StoreReachedLevel(reachedLevel);
     loaded = rs::SceneManager::LoadSceneNow("Game");
     driver.RunFrames(2);
     driver.Touch({540, 400});  // the start area: the run begins and this finger steers
     driver.RunFrames(120);     // past the camera blend
   }
 
-  void Frame() {
+  /// One frame under the sweeping finger; with `draw`, the CPU side of drawing it too.
+  void Frame(bool draw = true) {
     fingerX += fingerStep;
     if (fingerX > 780 || fingerX < 300) fingerStep = -fingerStep;
     driver.Drag({fingerX, 400}, 1.0f / 60.0f);  // runs one frame
+    if (!draw) return;
     if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
     rs::UiBuilder::Build(world, 1080, 1920, ui);
   }
@@ -69,5 +85,106 @@ void BM_GameSceneFrame(benchmark::State& state) {
       benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// The last level allows the top tier; its track is bare road, so nothing but the row
+// stands in the line of fire.
+constexpr int kTopTierLevel = 80;
+constexpr int kTopTier = 14;
+// One target per lane across the road of 10, 10 units ahead of the stopped runner: past
+// the reach of its capsule (as long as the weapon, 6), well inside the weapon's range
+// (22 from the muzzle); wherever the finger steers, the gun has one in its sights.
+constexpr float kRowAhead = 10.0f;
+constexpr struct {
+  const char* prefab;
+  float x;
+} kRow[] = {{"prefabs/Targets/Block", -4},  {"prefabs/Targets/TallBlock", -2}, {"prefabs/Targets/Vault", 0},
+            {"prefabs/Targets/TallBlock", 2}, {"prefabs/Targets/Block", 4}};
+// Hit points no run of the benchmark takes away.
+constexpr int kTargetHealth = 2'000'000'000;
+
+struct ShootingGame : RunningGame {
+  rs::Gun* gun = nullptr;
+  rs::BreakableObstacle* targets[std::size(kRow)] = {};
+  const char* fault = nullptr;
+
+  ShootingGame() : RunningGame(kTopTierLevel) {
+    if (!loaded) return;
+    rs::Player* player = rs::Player::Instance();
+    rs::GunManager* guns = rs::GunManager::Instance();
+    if (!player || !player->cc || !guns || !guns->currentGun) {
+      fault = "the game scene has no runner with a gun";
+      return;
+    }
+    player->cc->StopMovement();  // steering goes on
+    guns->MoveToTier(kTopTier);
+    gun = guns->currentGun.Get();
+    if (guns->currentGunIndex != kTopTier || gun->count() != gun->capacity()) {
+      fault = "the top tier could not be filled";
+      return;
+    }
+    const float z = player->transform().position().z + kRowAhead;
+    for (size_t i = 0; i < std::size(kRow); ++i) {
+      rs::GameObject* made = rs::TemplateRef(kRow[i].prefab).Instantiate({kRow[i].x, 0, z}, rs::Quaternion::identity());
+      targets[i] = made ? made->GetComponent<rs::BreakableObstacle>() : nullptr;
+      if (!targets[i]) {
+        fault = "a target could not be made";
+        return;
+      }
+      targets[i]->health = kTargetHealth;
+      targets[i]->Init();
+    }
+    driver.RunFrames(60);  // the stickmen land in their slots
+  }
+
+  int HitPointsTaken() const {
+    long taken = 0;
+    for (const rs::BreakableObstacle* t : targets) taken += kTargetHealth - t->health;
+    return static_cast<int>(taken);
+  }
+  int BulletsInFlight() const {
+    const rs::PoolController* pool = gun->_poolController.Get();
+    return pool && pool->bulletPool ? pool->bulletPool->countActive() : 0;
+  }
+};
+
+// draw:0 the game's frame alone; draw:1 with the 3-D queue (shadows included) and the
+// widget pass built as well, as in BM_GameSceneFrame.
+void BM_ShootingFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  ShootingGame game;
+  if (!game.loaded || game.fault) {
+    state.SkipWithError(game.loaded ? game.fault : "the game scene did not load");
+    return;
+  }
+  for (int i = 0; i < 120; ++i) game.Frame(draw);  // warm: the pools and buffers at their steady size
+  const int takenBefore = game.HitPointsTaken();
+  if (takenBefore == 0) {
+    state.SkipWithError("the gun never hit: the row is not in its line of fire");
+    return;
+  }
+  long bullets = 0;
+  const long before = bench::AllocationCount();
+  for (auto _ : state) {
+    game.Frame(draw);
+    bullets += game.BulletsInFlight();
+  }
+  if (game.gun->count() != game.gun->capacity()) state.SkipWithError("the gun lost stickmen: the runner touched the row");
+  const double frames = double(state.iterations());
+  state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before) / frames);
+  state.counters["stickmen"] = game.gun->count();
+  state.counters["targets"] = double(std::size(game.targets));
+  state.counters["shots/frame"] = double(game.HitPointsTaken() - takenBefore) / double(game.gun->damage) / frames;
+  state.counters["bullets"] = double(bullets) / frames;
+  if (draw) {
+    // The figures skinned for the last frame, in view and for the shadow map.
+    size_t figures = 0, vertices = 0;
+    for (const auto& lod : game.queue.stickmen)
+      for (const auto& run : lod) figures += run.Count(), vertices += run.vertices.size();
+    state.counters["figures"] = double(figures);
+    state.counters["skinnedVertices"] = double(vertices);
+    state.counters["drawn"] = double(game.queue.visibleCount());
+  }
+}
+BENCHMARK(BM_ShootingFrame)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

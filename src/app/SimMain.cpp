@@ -19,7 +19,6 @@
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
 #include "platform/services/Services.h"
-#include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 #include "track/Breakable.h"
@@ -33,16 +32,6 @@ const char* kUsage =
     "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n"
     "--level N starts with the save's level counters as if the player had reached level N.\n"
     "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n";
-
-// The level counters of a player who has reached level `n`: the asset number as the
-// level flow advances it (wrapping into the last levels), the analytics and shown numbers.
-void SetReachedLevel(int32_t n) {
-  int32_t levelNo = 1;
-  for (int32_t i = 1; i < n; ++i) levelNo = rs::SceneController::NextLevelNo(levelNo);
-  rs::Prefs::SetInt("LevelNo", levelNo);
-  rs::Prefs::SetInt("LevelNoText", n);
-  rs::Prefs::SetInt("LevelDisplayNo", n);
-}
 
 bool ParseLevel(const std::string& text, int32_t& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -106,7 +95,7 @@ int main(int argc, char** argv) {
   }
 
   rs::AppSession session(options);
-  if (reachedLevel > 0) SetReachedLevel(reachedLevel);
+  if (reachedLevel > 0) rs::SceneController::StoreReachedLevel(reachedLevel);
   rs::World world;
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);

@@ -73,6 +73,14 @@ int32_t SceneController::NextLevelNo(int32_t no) {
   return no + 1;
 }
 
+void SceneController::StoreReachedLevel(int32_t n) {
+  int32_t no = 1;
+  for (int32_t i = 1; i < n; ++i) no = NextLevelNo(no);
+  Prefs::SetInt(kLevelNo, no);
+  Prefs::SetInt(kLevelNoText, n);
+  Prefs::SetInt(kLevelDisplayNo, n);
+}
+
 bool SceneController::BeginLevelChange(const char* operation) {
   if (levelChange) {
     Log::Info(std::string("SceneController: ") + operation + " ignored: " + levelChange +

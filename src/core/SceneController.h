@@ -56,6 +56,10 @@ class SceneController : public MonoSingleton<SceneController> {
   /// The asset number that follows `levelNo`: +1, and after the last level back to the
   /// start of the loop (80 → 75).
   static int32_t NextLevelNo(int32_t levelNo);
+  /// Stores the level counters of a player who has reached level `n` (n >= 1): the
+  /// asset number as the level flow advances it (wrapping into the last levels), the
+  /// analytics and shown numbers. For the headless driver, benchmarks and tests.
+  static void StoreReachedLevel(int32_t n);
   /// The level number of analytics records: the scene's levelNoText, or the stored
   /// "LevelNoText" when the scene has no SceneController.
   static int32_t AnalyticsLevel();

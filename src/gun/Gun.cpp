@@ -1,6 +1,7 @@
 #include "gun/Gun.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/GameManager.h"
@@ -49,6 +50,55 @@ GunManager* ManagerOf(const Ref<GunManager>& known) {
 
 void UpdateBar(int count) {
   if (GunProgressionSlide* bar = GunProgressionSlide::Instance()) bar->UpdateProgress(count);
+}
+
+// A real shot's bullet on its way. Its tween's calls carry only the flight's slot and
+// generation: a call that small is kept inside the tween without an allocation, where
+// one holding the gun and the bullet would cost one per shot.
+struct Flight {
+  Ref<Gun> gun;
+  Ref<GameObject> bullet;
+  bool fromPool = false;
+  uint32_t generation = 0;
+  bool underWay = false;
+};
+struct FlightTicket {
+  uint32_t slot;
+  uint32_t generation;
+};
+std::vector<Flight>& Flights() {
+  static std::vector<Flight> flights = [] {
+    std::vector<Flight> v;
+    v.reserve(64);
+    return v;
+  }();
+  return flights;
+}
+FlightTicket StartFlight(Gun& gun, GameObject& bullet, bool fromPool) {
+  std::vector<Flight>& flights = Flights();
+  size_t slot = 0;
+  while (slot < flights.size() && flights[slot].underWay) ++slot;
+  if (slot == flights.size()) flights.emplace_back();
+  Flight& f = flights[slot];
+  f.gun = &gun;
+  f.bullet = &bullet;
+  f.fromPool = fromPool;
+  f.underWay = true;
+  return {static_cast<uint32_t>(slot), ++f.generation};
+}
+// The flight's record, cleared; false when it has ended already.
+bool EndFlight(FlightTicket t, Flight& out) {
+  std::vector<Flight>& flights = Flights();
+  if (t.slot >= flights.size()) return false;
+  Flight& f = flights[t.slot];
+  if (!f.underWay || f.generation != t.generation) return false;
+  out.gun = std::move(f.gun);
+  out.bullet = std::move(f.bullet);
+  out.fromPool = f.fromPool;
+  f.gun = nullptr;
+  f.bullet = nullptr;
+  f.underWay = false;
+  return true;
 }
 
 // The coin a stickman beyond the group's most turns into.
@@ -148,12 +198,18 @@ void Gun::Fire(Transform& target) {
     const Vector3 targetPos = target.position();
     const float d = Vector3::Distance(transform().position(), targetPos + kShortOfTarget);
     const float seconds = d * 0.005f * (20.0f / _range);
-    Ref<Gun> self(this);
-    Ref<GameObject> flying(bullet);
-    Tweens::Move(bullet->transform(), targetPos + kBulletLanding, seconds).OnComplete([self, flying, fromPool] {
-      if (self && flying) self->BulletArrived(*flying, fromPool);
-      else if (flying) flying->world().Destroy(flying.Get(), 1.0f);
-    });
+    const FlightTicket ticket = StartFlight(*this, *bullet, fromPool);
+    Tweens::Move(bullet->transform(), targetPos + kBulletLanding, seconds)
+        .OnComplete([ticket] {
+          Flight f;
+          if (!EndFlight(ticket, f)) return;
+          if (f.gun && f.bullet) f.gun->BulletArrived(*f.bullet, f.fromPool);
+          else if (f.bullet) f.bullet->world().Destroy(f.bullet.Get(), 1.0f);
+        })
+        .OnKill([ticket] {
+          Flight ended;
+          EndFlight(ticket, ended);  // a flight cut short lets its record go
+        });
   }
   KnockBack();
 }

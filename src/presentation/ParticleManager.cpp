@@ -45,9 +45,45 @@ bool ParticleManager::InRange(int index, size_t size) {
   return false;
 }
 
+GameObject* ParticleManager::TakeKept(int index, Vector3& scale) {
+  if (kept_.size() < particleEffects.size()) kept_.resize(particleEffects.size());
+  std::vector<KeptEffect>& copies = kept_[static_cast<size_t>(index)];
+  std::erase_if(copies, [](const KeptEffect& k) { return !k.object; });
+  for (const KeptEffect& k : copies) {
+    GameObject* go = k.object.Get();
+    // Switched off by its own system once played, and still ours (not re-parented).
+    if (!go->activeSelf() && go->transform().parent() == &transform()) {
+      scale = k.scale;
+      return go;
+    }
+  }
+  return nullptr;
+}
+
 GameObject* ParticleManager::Launch(int index, Vector3 pos, float scaleMultiplier) {
   if (!InRange(index, particleEffects.size())) return nullptr;
-  return LaunchEffect(particleEffects[static_cast<size_t>(index)], pos, scaleMultiplier);
+  Vector3 scale;
+  if (GameObject* go = TakeKept(index, scale)) {
+    Transform& t = go->transform();
+    t.SetPosition(pos);
+    t.SetRotation(Quaternion::identity());
+    t.SetLocalScale(scale * scaleMultiplier);
+    go->SetActive(true);  // its systems play from the start again
+    return go;
+  }
+  GameObject* go = particleEffects[static_cast<size_t>(index)].Instantiate(pos, Quaternion::identity(), &transform());
+  if (!go) return nullptr;
+  // A copy that would remove itself once played switches itself off instead and is kept.
+  std::vector<KeptEffect>& copies = kept_[static_cast<size_t>(index)];
+  ParticleSystem* system = go->GetComponent<ParticleSystem>();
+  if (system && system->stopAction == ParticleStopAction::Destroy && !system->looping &&
+      copies.size() < kMaxKeptPerEffect) {
+    if (copies.capacity() == 0) copies.reserve(kMaxKeptPerEffect);
+    system->stopAction = ParticleStopAction::Disable;
+    copies.push_back({Ref<GameObject>(go), go->transform().localScale()});
+  }
+  MultiplyScale(*go, scaleMultiplier);
+  return go;
 }
 
 GameObject* ParticleManager::LaunchEffect(const TemplateRef& effect, Vector3 pos, float scaleMultiplier) {

@@ -255,6 +255,22 @@ TEST_F(LevelFlowTest, AStoredLevelOutsideTheLevelsIsFoldedAndStoredAtBoot) {
   }
 }
 
+TEST_F(LevelFlowTest, AReachedLevelStoresTheCountersTheLevelFlowWouldHave) {
+  const struct {
+    int reached, levelNo;
+  } cases[] = {{1, 1}, {80, 80}, {81, 75}, {86, 80}, {87, 75}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reached);
+    SceneController::StoreReachedLevel(c.reached);
+    EXPECT_EQ(tw.store().GetInt("LevelNo"), c.levelNo);
+    EXPECT_EQ(tw.store().GetInt("LevelNoText"), c.reached);
+    EXPECT_EQ(tw.store().GetInt("LevelDisplayNo"), c.reached);
+  }
+  LoadGame();
+  EXPECT_EQ(Asset(), "Levels/75");
+  EXPECT_EQ(Scenes()->LevelDisplayNo(), 87);
+}
+
 TEST_F(LevelFlowTest, MovingOnFromAMilestoneLevelSendsItsAttributionEvent) {
   const struct {
     int level;

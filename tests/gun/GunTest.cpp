@@ -172,6 +172,23 @@ TEST_F(GunTest, OnlyBulletsTakenFromThePoolGoBackToIt) {
   }
 }
 
+TEST_F(GunTest, ABulletWhoseGunIsGoneLandsAndIsDestroyedASecondLater) {
+  Boot();
+  Collect(1);
+  TestTarget* target = NewTarget(10);
+  tw.driver().RunUntil([&] { return !target->hitTimes.empty(); }, 120);
+  ASSERT_EQ(Bullets(), 1);
+  PoolController* pool = gun()->GetComponent<PoolController>();
+  ASSERT_EQ(pool->bulletPool->countActive(), 1) << "a pooled bullet is on its way";
+  target->gameObject().world().DestroyImmediate(&target->gameObject());  // the gun shoots no more
+  GameObject& gunObject = gun()->gameObject();
+  gunObject.world().DestroyImmediate(&gunObject);
+  tw.Seconds(0.5f);
+  EXPECT_EQ(Bullets(), 1) << "it flies on and waits";
+  tw.Seconds(0.6f);
+  EXPECT_EQ(Bullets(), 0);
+}
+
 TEST_F(GunTest, AShotAtALevelEndWallSpendsTheLastStickman) {
   Boot();
   Collect(3);

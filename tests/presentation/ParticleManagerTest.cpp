@@ -68,16 +68,36 @@ TEST_F(ParticleManagerTest, AnIndexOutsideEitherListIsLoggedAndGivesNothing) {
   }
 }
 
-TEST_F(ParticleManagerTest, AWorldEffectIsPlacedUnderTheManagerScaledAndRemovesItself) {
+TEST_F(ParticleManagerTest, AWorldEffectIsPlacedUnderTheManagerScaledAndGoesOnceItHasPlayed) {
   manager->transform().SetPosition({5, 0, 0});
   GameObject* effect = manager->Launch(1, {1, 2, 30}, 1.5f);
   ASSERT_NE(effect, nullptr);
   EXPECT_EQ(effect->transform().parent(), &manager->transform());
   ExpectNear(effect->transform().position(), {1, 2, 30});
   ExpectNear(effect->transform().localScale(), {1.5f, 1.5f, 1.5f});
-  Ref<GameObject> alive(effect);
+  Ref<GameObject> kept(effect);
   tw.Seconds(2);
-  EXPECT_FALSE(alive);  // stopAction Destroy
+  ASSERT_TRUE(kept) << "a played copy is kept for the next launch";
+  EXPECT_FALSE(effect->activeSelf()) << "and is off, as gone as a removed one";
+  EXPECT_TRUE(effect->GetComponent<ParticleSystem>()->particles().empty());
+
+  // The next launch of the same effect plays that copy again, placed and scaled afresh;
+  // another effect makes its own copy.
+  EXPECT_EQ(manager->Launch(1, {-3, 0, 8}, 0.5f), effect);
+  EXPECT_TRUE(effect->activeSelf());
+  ExpectNear(effect->transform().position(), {-3, 0, 8});
+  ExpectNear(effect->transform().localScale(), {0.5f, 0.5f, 0.5f});
+  tw.Frames(1);
+  EXPECT_FALSE(effect->GetComponent<ParticleSystem>()->particles().empty()) << "it plays from the start";
+  GameObject* other = manager->Launch(0, {}, 1);
+  EXPECT_NE(other, effect);
+  // A copy still playing, or taken away by its caller, is not reused.
+  EXPECT_NE(manager->Launch(1, {}, 1), effect);
+  tw.Seconds(2);
+  GameObject* moved = manager->Launch(1, {}, 1);
+  moved->transform().SetParent(nullptr, true);
+  tw.Seconds(2);
+  for (int i = 0; i < 3; ++i) EXPECT_NE(manager->Launch(1, {}, 1), moved);
 }
 
 TEST_F(ParticleManagerTest, AUIEffectGoesUnderTheUISpaceAtTwiceItsScaleAndGoesAfterItsDuration) {

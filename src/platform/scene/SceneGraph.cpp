@@ -251,7 +251,19 @@ void SceneGraph::RefreshActive(GameObject& go, bool parentActive) {
     }
   }
   if (go.activeInHierarchy_ != now) return;  // a hook flipped it again and handled the subtree
-  std::vector<Transform*> children = go.transform_.children_;  // hooks may re-parent
+  // A copy of the children, as hooks may re-parent; a small family's copy stays on the
+  // stack, so switching an effect or a bullet on and off allocates nothing.
+  const std::vector<Transform*>& family = go.transform_.children_;
+  constexpr size_t kOnStack = 16;
+  if (family.size() <= kOnStack) {
+    Transform* children[kOnStack];
+    const size_t n = family.size();
+    std::copy(family.begin(), family.end(), children);
+    for (size_t i = 0; i < n; ++i)
+      if (children[i]->parent_ == &go.transform_) RefreshActive(children[i]->gameObject(), now);
+    return;
+  }
+  std::vector<Transform*> children = family;
   for (Transform* child : children)
     if (child->parent_ == &go.transform_) RefreshActive(child->gameObject(), now);
 }
