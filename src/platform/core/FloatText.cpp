@@ -42,8 +42,9 @@ std::to_chars_result ToCharsPortable(char* first, char* last, double value, bool
     return Copy(first, last, text, s.size());
   }
   if (precision >= 0) {
-    const char* printfFormat = format == std::chars_format::fixed ? "%.*f" : format == std::chars_format::scientific ? "%.*e"
-                                                                                                           : "%.*g";
+    const char* printfFormat = format == std::chars_format::fixed        ? "%.*f"
+                               : format == std::chars_format::scientific ? "%.*e"
+                                                                         : "%.*g";
     int n = std::snprintf(buf, sizeof buf, printfFormat, precision, value);
     if (n < 0 || n >= static_cast<int>(sizeof buf)) {
       std::string big(static_cast<size_t>(std::snprintf(nullptr, 0, printfFormat, precision, value)) + 1, '\0');
