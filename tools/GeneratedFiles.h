@@ -4,20 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace tools {
+#include "platform/core/TextFile.h"
 
-inline bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return true;
-}
+namespace tools {
 
 /// Writes each file (`path` under `root`, `text`) whose contents changed, or with
 /// `check` only prints "out of date: PATH" for each. Returns how many were written or
@@ -28,7 +20,7 @@ int WriteOrCheck(const char* program, const std::string& root, const std::vector
   for (const auto& f : files) {
     const std::filesystem::path path = std::filesystem::path(root) / f.path;
     std::string current;
-    const bool same = ReadFile(path.string(), current) && current == f.text;
+    const bool same = rs::ReadTextFile(path.string(), current) && current == f.text;
     if (check) {
       if (!same) {
         std::printf("out of date: %s\n", path.string().c_str());

@@ -3,16 +3,15 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "core/GameManager.h"
-#include "gun/GunManager.h"
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
+#include "gun/GunManager.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 #include "platform/scene/Transform.h"
 #include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
@@ -187,14 +186,12 @@ bool SimScript::Run(HeadlessDriver& driver, std::string& error) const {
 }
 
 SimScript::FileResult SimScript::ParseFile(const std::string& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     error = "cannot read the script '" + file + "'";
     return FileResult::CannotRead;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  if (Parse(text.str(), error)) return FileResult::Ok;
+  if (Parse(text, error)) return FileResult::Ok;
   error = file + ":" + error;
   return FileResult::BadLine;
 }

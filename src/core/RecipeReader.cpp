@@ -1,8 +1,9 @@
 #include "core/RecipeReader.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
+
+#include "platform/core/TextFile.h"
 
 namespace rs {
 namespace {
@@ -16,14 +17,12 @@ std::string Short(double v) {
 }  // namespace
 
 bool RecipeReader::ReadFile(const std::string& file, Json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     error = file + ": cannot be read";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  out = Json::parse(text.str(), nullptr, false);
+  out = Json::parse(text, nullptr, false);
   if (out.is_discarded()) {
     error = file + ": not valid JSON";
     return false;

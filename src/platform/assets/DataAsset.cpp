@@ -1,7 +1,6 @@
 #include "platform/assets/DataAsset.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/core/TextFile.h"
 
 namespace rs::detail {
 
@@ -12,14 +11,12 @@ bool ReadDataAssetJson(std::string_view assetPath, Json& out, std::string& error
     return false;
   }
   const std::string file = Assets::FileOf(assetPath);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     error = "no data file \"" + std::string(assetPath) + "\" (there is no file " + file + ")";
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  out = Json::parse(text.str(), nullptr, false);
+  out = Json::parse(text, nullptr, false);
   if (out.is_discarded()) {
     error = file + ": not valid JSON";
     return false;

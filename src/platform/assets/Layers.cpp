@@ -1,9 +1,7 @@
 #include "platform/assets/Layers.h"
 
 #include <array>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "platform/assets/AssetChecker.h"
 #include "platform/assets/FieldReader.h"
@@ -11,6 +9,7 @@
 #include "platform/core/JsonPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 
 namespace rs {
 namespace {
@@ -158,16 +157,14 @@ FileState ApplyFile(LayerTable& t, const std::string& file, std::string& error) 
   t.names = BuiltInNames();
   t.masks = AllInteract();
   ++t.version;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(file, text)) {
     error = file + ": cannot read the file";
     return FileState::Missing;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   Json j;
   try {
-    j = Json::parse(text.str());
+    j = Json::parse(text);
   } catch (const Json::parse_error& e) {
     error = file + ": not valid JSON: " + e.what();
     return FileState::Bad;

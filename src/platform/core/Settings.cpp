@@ -1,14 +1,13 @@
 #include "platform/core/Settings.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/TextFile.h"
 
 namespace rs {
 namespace {
@@ -54,16 +53,14 @@ Settings Settings::Defaults() {
 
 Settings Settings::Load(const std::string& path) {
   Settings s = Defaults();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     Log::Info("settings: no " + path + ", built-in defaults apply");
     return s;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(text.str());
+    j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     Log::Error("settings: " + path + ": " + e.what() + "; built-in defaults apply");
     return s;

@@ -1,10 +1,9 @@
 #include "platform/backends/local/LocalAnalytics.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/TextFile.h"
 
 namespace rs {
 
@@ -100,17 +99,15 @@ bool LocalAnalytics::LoadRemoteConfig(const std::string& path) {
     Log::Info("remote config: no " + path + ", compiled defaults apply");
     return true;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
+  std::string text;
+  if (!ReadTextFile(path, text)) {
     Log::Error("remote config: cannot read " + path);
     return false;
   }
   ordered_json j;
   std::string problem;
   try {
-    j = ordered_json::parse(text.str());
+    j = ordered_json::parse(text);
   } catch (const ordered_json::parse_error& e) {
     problem = e.what();
   }
