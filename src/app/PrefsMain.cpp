@@ -54,9 +54,7 @@ int Fail(const std::string& problem, int status = 1) {
 // Shortest text that reads back as the same float; "3.0" rather than "3" so it
 // still reads as a float.
 std::string FormatFloat(float value) {
-  char buf[32];
-  auto [end, ec] = rs::ToChars(buf, buf + sizeof buf, value);
-  std::string text(buf, ec == std::errc() ? end : buf);
+  std::string text = rs::ShortestText(value);
   if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }

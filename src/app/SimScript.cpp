@@ -68,11 +68,7 @@ std::string_view Rest(std::string_view line, size_t skip) {
 std::string StoredText(const StoreValue& v) {
   switch (TypeOf(v)) {
     case ValueType::Int: return std::to_string(std::get<int32_t>(v));
-    case ValueType::Float: {
-      char buf[64];
-      auto [end, ec] = ToChars(buf, buf + sizeof(buf), std::get<float>(v));
-      return ec == std::errc() ? std::string(buf, end) : "?";
-    }
+    case ValueType::Float: return ShortestText(std::get<float>(v));
     case ValueType::String: return "\"" + std::get<std::string>(v) + "\"";
   }
   return "?";
@@ -141,7 +137,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
       } else if (what == "gun") {
         if (!count(3, "call gun I")) return false;
         if (!ParseInt(w[2], c.frames) || c.frames < 0 || c.frames >= GunManager::kAllWeaponsCount)
-          return fail("I must be a weapon tier from 0 to 14");
+          return fail("I must be a weapon tier from 0 to " + std::to_string(GunManager::kAllWeaponsCount - 1));
         c.verb = Verb::Gun;
       } else {
         return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry, gun, rewarded)");
@@ -298,9 +294,8 @@ Json SimScript::GameSummary() {
   Json out = Json::object();
   GameManager* gm = GameManager::Instance();
   out["state"] = gm ? Json(std::string(GameStateName(gm->gameState))) : Json(nullptr);
-  SceneController* sc = SceneController::Instance();
-  out["levelNo"] = sc ? sc->levelNo : Prefs::GetInt("LevelNo", 1);
-  out["levelNoText"] = sc ? sc->levelNoText : Prefs::GetInt("LevelNoText", 1);
+  out["levelNo"] = SceneController::AssetLevel();
+  out["levelNoText"] = SceneController::AnalyticsLevel();
   out["levelDisplayNo"] = Prefs::GetInt("LevelDisplayNo", 1);
   LevelManager* lm = LevelManager::Instance();
   out["levelAsset"] = lm && !lm->levelAssetPath.empty() ? Json(lm->levelAssetPath) : Json(nullptr);

@@ -30,8 +30,7 @@ void LevelManager::Init() {
 }
 
 int LevelManager::GetCurrentLevelIndex() const {
-  SceneController* sc = SceneController::Instance();
-  return (sc ? sc->levelNo : Prefs::GetInt("LevelNo", 1)) - 1;
+  return SceneController::AssetLevel() - 1;
 }
 
 std::string LevelManager::MainLevelPath(int32_t levelNo) { return "Levels/" + std::to_string(levelNo); }

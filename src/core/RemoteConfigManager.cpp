@@ -32,11 +32,7 @@ std::optional<std::string> RawValue(std::string_view key) {
 
 std::string Shown(int32_t v) { return std::to_string(v); }
 std::string Shown(bool v) { return v ? "true" : "false"; }
-std::string Shown(float v) {
-  char buf[32];
-  auto [end, ec] = ToChars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::to_string(v);
-}
+std::string Shown(float v) { return ShortestText(v); }
 
 // A value that is there but does not read as its type: the default applies, and the
 // operators' mistake is logged once for each key and text (some keys are read on

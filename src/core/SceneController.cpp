@@ -68,15 +68,20 @@ int32_t SceneController::AnalyticsLevel() {
   return sc ? sc->levelNoText : Prefs::GetInt(kLevelNoText, 1);
 }
 
+int32_t SceneController::AssetLevel() {
+  SceneController* sc = Instance();
+  return sc ? sc->levelNo : Prefs::GetInt(kLevelNo, 1);
+}
+
 int32_t SceneController::NextLevelNo(int32_t no) {
   if (no >= kLastLevelNo) no = kLastLevelNo - kLoopLength;
   return no + 1;
 }
 
 void SceneController::StoreReachedLevel(int32_t n) {
-  int32_t no = 1;
-  for (int32_t i = 1; i < n; ++i) no = NextLevelNo(no);
-  Prefs::SetInt(kLevelNo, no);
+  // The asset the level flow reaches from 1 in n - 1 steps: past the last level the
+  // last ones repeat, as a folded stored level does.
+  Prefs::SetInt(kLevelNo, LevelManager::PlayableLevelNo(n));
   Prefs::SetInt(kLevelNoText, n);
   Prefs::SetInt(kLevelDisplayNo, n);
 }

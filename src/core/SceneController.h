@@ -63,6 +63,9 @@ class SceneController : public MonoSingleton<SceneController> {
   /// The level number of analytics records: the scene's levelNoText, or the stored
   /// "LevelNoText" when the scene has no SceneController.
   static int32_t AnalyticsLevel();
+  /// The level asset number: the scene's levelNo, or the stored "LevelNo" when the
+  /// scene has no SceneController.
+  static int32_t AssetLevel();
 
   /// The level asset number to load.
   int32_t levelNo = 1;

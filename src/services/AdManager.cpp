@@ -16,12 +16,6 @@
 namespace rs {
 namespace {
 constexpr const char* kAdsDisable = "AdsDisable";
-
-// The level asset number: the scene's counter, or the stored one between scenes.
-int32_t LevelAssetNo() {
-  SceneController* sc = SceneController::Instance();
-  return sc ? sc->levelNo : Prefs::GetInt("LevelNo", 1);
-}
 }  // namespace
 
 void AdManager::DeclareFields(FieldList<AdManager>& f) {
@@ -73,7 +67,7 @@ void AdManager::TryShowInterstitial() {
   // A rewarded video is on screen until its result: never cover it.
   if (rewardedOnScreen) return;
   if (!ads.IsInterstitialReady()) return;
-  if (LevelAssetNo() <= RemoteConfigManager::FirstInterstitialLevel() - 1) return;
+  if (SceneController::AssetLevel() <= RemoteConfigManager::FirstInterstitialLevel() - 1) return;
   if (Time::time() - _lastInterstitialTime >= RemoteConfigManager::InterstitialAdTimerDuration()) {
     ads.ShowInterstitial();
     VantikWrapper::Event("interstitial_ad_shown");
@@ -82,7 +76,7 @@ void AdManager::TryShowInterstitial() {
 
 void AdManager::OnPembloAdsInterstitialShownEvent() {
   _lastInterstitialTime = Time::time();
-  Services::Analytics().CustomEvent("Interstitial Ad Timer Reset", LevelAssetNo(), AnalyticsParams());
+  Services::Analytics().CustomEvent("Interstitial Ad Timer Reset", SceneController::AssetLevel(), AnalyticsParams());
 }
 
 bool AdManager::ShowRewarded() {

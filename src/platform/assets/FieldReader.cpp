@@ -39,8 +39,8 @@ std::string DescribeJson(const Json& v) {
     case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
     case Json::value_t::string: {
       const auto& s = v.get_ref<const std::string&>();
-      if (s.size() <= 40) return "the string " + v.dump(-1, ' ', false, Json::error_handler_t::replace);
-      return "the string " + Json(s.substr(0, 37) + "...").dump(-1, ' ', false, Json::error_handler_t::replace);
+      if (s.size() <= 40) return "the string " + Quoted(s);
+      return "the string " + Quoted(s.substr(0, 37) + "...");
     }
     case Json::value_t::array:
       return v.empty() ? "an empty array" : "an array of " + std::to_string(v.size());

@@ -23,7 +23,7 @@ bool FieldCodec<AudioClipRef>::Read(const Json& j, AudioClipRef& out, FieldReade
   const auto& name = j.get_ref<const std::string&>();
   // The catalogue is safe to ask from the scene loader's worker thread.
   AudioClipRef found = AudioClipRef::Find(name);
-  if (!found) return r.Fail("no sound clip named " + Json(name).dump(-1, ' ', false, Json::error_handler_t::replace) +
+  if (!found) return r.Fail("no sound clip named " + Quoted(name) +
                             " in the catalogue (" + AudioCatalogue::kSoundsFile + " and audio/*.wav)");
   out = std::move(found);
   return true;

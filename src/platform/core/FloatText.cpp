@@ -127,3 +127,13 @@ std::from_chars_result FromCharsPortable(const char* first, const char* last, do
 }
 
 }  // namespace rs::detail
+
+namespace rs {
+
+std::string ShortestText(float value) {
+  char buf[32];  // a float's shortest text is at most 15 characters
+  auto [end, ec] = ToChars(buf, buf + sizeof buf, value);
+  return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+}  // namespace rs

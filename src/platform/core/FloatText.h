@@ -7,6 +7,7 @@
 // built on snprintf and strtod (the detail:: versions, compiled everywhere so that
 // the tests compare them with the library's).
 #include <charconv>
+#include <string>
 #include <system_error>
 
 namespace rs {
@@ -74,5 +75,9 @@ inline std::from_chars_result FromChars(const char* first, const char* last, dou
   return detail::FromCharsPortable(first, last, value, false);
 }
 #endif
+
+/// The shortest text that reads back as the same float, as ToChars writes it
+/// ("1.5", "3", "1e+10").
+std::string ShortestText(float value);
 
 }  // namespace rs

@@ -56,13 +56,13 @@ bool LocalAds::IsRewardedVideoAvailable() const {
   return rewardedAvailable;
 }
 
-double LocalAds::SecondsLeft() const { return showing ? std::max(0.0, shownUntil - reports.Now()) : 0.0; }
+double LocalAds::SecondsLeft() const { return IsShowing() ? std::max(0.0, shownUntil - reports.Now()) : 0.0; }
 
 void LocalAds::ShowInterstitial(const std::string& placement) {
   calls.push_back("ShowInterstitial:" + placement);
   Record("call", "ShowInterstitial", "placement", placement);
   // A queued outcome belongs to an ad that really starts.
-  const char* why = showing ? "another ad is on screen" : !interstitialReady ? "none is loaded" : nullptr;
+  const char* why = IsShowing() ? "another ad is on screen" : !interstitialReady ? "none is loaded" : nullptr;
   if (!why && TakeOutcome() == AdOutcome::Fail) why = "it failed to play";
   if (why) {
     Log::Info(std::string("ads: interstitial not shown: ") + why);
@@ -72,7 +72,6 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
     });
     return;
   }
-  showing = true;
   shownKind = AdKind::Interstitial;
   shownUntil = reports.Now() + showDuration;
   Log::Info("ads: showing interstitial" + (placement.empty() ? std::string() : " " + placement));
@@ -84,7 +83,7 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
   });
   // Finish and skip look the same for an interstitial: it closes.
   reports.Post(showDuration, [this] {
-    showing = false;
+    shownKind = AdKind::None;
     Log::Info("ads: interstitial closed");
     Record("report", "InterstitialClosed");
     OnInterstitialClosed.Raise();
@@ -94,7 +93,7 @@ void LocalAds::ShowInterstitial(const std::string& placement) {
 void LocalAds::ShowRewardedVideo(const std::string& placement) {
   calls.push_back("ShowRewardedVideo:" + placement);
   Record("call", "ShowRewardedVideo", "placement", placement);
-  const char* why = showing ? "another ad is on screen" : !rewardedAvailable ? "none is loaded" : nullptr;
+  const char* why = IsShowing() ? "another ad is on screen" : !rewardedAvailable ? "none is loaded" : nullptr;
   const AdOutcome outcome = why ? AdOutcome::Fail : TakeOutcome();
   if (!why && outcome == AdOutcome::Fail) why = "it failed to play";
   if (why) {
@@ -107,7 +106,6 @@ void LocalAds::ShowRewardedVideo(const std::string& placement) {
     });
     return;
   }
-  showing = true;
   shownKind = AdKind::Rewarded;
   shownUntil = reports.Now() + showDuration;
   const uint64_t video = ++videoSerial;
@@ -122,7 +120,7 @@ void LocalAds::ShowRewardedVideo(const std::string& placement) {
 }
 
 bool LocalAds::CloseRewardedVideo() {
-  if (!showing || shownKind != AdKind::Rewarded) return false;
+  if (shownKind != AdKind::Rewarded) return false;
   Record("call", "CloseRewardedVideo");
   // The service sees the player's close at its next Tick; whichever end comes
   // first ends the video and the other finds it gone.
@@ -131,17 +129,17 @@ bool LocalAds::CloseRewardedVideo() {
 }
 
 void LocalAds::EndRewarded(uint64_t video, const std::string& name, AdOutcome outcome) {
-  if (video != videoSerial || !showing) return;
+  if (video != videoSerial || !IsShowing()) return;
   if (outcome == AdOutcome::Finish) {
     Log::Info("ads: rewarded video " + name + " watched, reward granted");
     Record("report", "RewardReceived", "placement", name);
     OnRewardReceived.Raise(name);  // the video is still on screen here
-    showing = false;
+    shownKind = AdKind::None;
     Record("report", "RewardedResult:Finished");
     OnRewardedResult.Raise(RewardedResult::Finished);
   } else {
     Log::Info("ads: rewarded video " + name + " closed before the reward");
-    showing = false;
+    shownKind = AdKind::None;
     Record("report", "RewardedResult:Skipped");
     OnRewardedResult.Raise(RewardedResult::Skipped);
   }

@@ -69,11 +69,11 @@ class LocalAds final : public AdsService {
   /// True once the initialised report was delivered.
   bool IsInitialised() const { return initialised; }
   /// True while an ad is on screen.
-  bool IsShowing() const { return showing; }
+  bool IsShowing() const { return shownKind != AdKind::None; }
   /// True while a loaded banner is displayed.
   bool IsBannerVisible() const { return bannerLoaded && bannerDisplayed; }
   /// The ad on screen (None when there is none).
-  AdKind OnScreen() const { return showing ? shownKind : AdKind::None; }
+  AdKind OnScreen() const { return shownKind; }
   /// Seconds until the ad on screen ends by itself (0 when none is shown).
   double SecondsLeft() const;
   /// Seconds the ad on screen lasts in all.
@@ -108,7 +108,6 @@ class LocalAds final : public AdsService {
   bool rewardedAvailable = true;
   bool initCalled = false;
   bool initialised = false;
-  bool showing = false;
   bool bannerLoading = false;
   bool bannerLoaded = false;
   bool bannerDisplayed = true;

@@ -17,7 +17,7 @@ std::function<std::string()>& StatusFunction() {
 void SetStatus(std::function<std::string()> status) { StatusFunction() = std::move(status); }
 
 #ifdef __EMSCRIPTEN__
-// The folder the page's shell mounts before main (web/shell.html).
+// The folder the page's shell mounts before main (web/index.html).
 std::string SaveDir() { return "/save"; }
 
 void Started() {
