@@ -43,11 +43,15 @@ void CollectableStickman::Init() {
 }
 
 void CollectableStickman::Interract(Transform&) {
+  JoinGun();
+  if (GameManager* game = GameManager::Instance()) game->OnStickmanCollected.Invoke();
+}
+
+void CollectableStickman::JoinGun() {
   DisableCollision();
   PlayPop();
   if (GunManager* guns = GunManager::Instance())
     if (Gun* gun = guns->currentGun.Get()) gun->AddToGun(*this);
-  if (GameManager* game = GameManager::Instance()) game->OnStickmanCollected.Invoke();
 }
 
 void CollectableStickman::Activate() {

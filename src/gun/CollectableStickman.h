@@ -44,6 +44,9 @@ class CollectableStickman : public Interractable, public IBreakeReward {
   void Interract(Transform& interractor) override;
   /// Released by a broken target: registers with the stickman registry and runs Init.
   void Activate() override;
+  /// Joins the current gun: volume off, "Pop_3", handed to the gun (no signal; the
+  /// touch raises OnStickmanCollected after it, the start stickman joins from it).
+  void JoinGun();
 
   /// The collision volume on the stickman's own object, if any.
   Collider* CollisionVolume() const;

@@ -142,7 +142,7 @@ void Gun::Init() {
 }
 
 void Gun::Update() {
-  const Vector3 origin = _firingPoint ? _firingPoint->transform().position() : transform().position();
+  const Vector3 origin = FiringPosition();
   weaponRay = Ray{origin, kForward};
   if (isArmed) {
     RaycastHit hit;
@@ -178,7 +178,7 @@ void Gun::KnockBack() {
 void Gun::KnockBackWithNoHaptic() {}
 
 GameObject* Gun::TakeBullet(bool& fromPool) {
-  const Vector3 at = _firingPoint ? _firingPoint->transform().position() : transform().position();
+  const Vector3 at = FiringPosition();
   fromPool = false;
   if (PoolController* pool = _poolController.Get(); pool && RemoteConfigManager::ObjectBoolActive()) {
     if (GameObject* bullet = pool->Take()) {
@@ -225,7 +225,7 @@ void Gun::BulletArrived(GameObject& bullet, bool fromPool) {
 
 void Gun::EmptyFire() {
   lastFireTime = Time::time();
-  const Vector3 at = _firingPoint ? _firingPoint->transform().position() : transform().position();
+  const Vector3 at = FiringPosition();
   if (GameObject* bullet = _bulletTemplate.Instantiate(at, Quaternion::identity())) {
     Ref<GameObject> flying(bullet);
     Tweens::Move(bullet->transform(), at + kForward * _range, _range * 0.005f * (20.0f / _range)).OnComplete([flying] {
@@ -243,7 +243,7 @@ void Gun::FireToLevelEndWall(Transform& target) {
     const Vector3 targetPos = target.position();
     const float d = Vector3::Distance(transform().position(), targetPos + kShortOfTarget);
     Tweens::Scale(t, 2.0f, 0.15f);
-    t.SetPosition(_firingPoint ? _firingPoint->transform().position() : transform().position());
+    t.SetPosition(FiringPosition());
     Ref<GameObject> flying(&bullet->gameObject());
     Tweens::Move(t, targetPos + kBulletLanding, d * 0.01f * (20.0f / _range))
         .SetEase(Ease::Linear)

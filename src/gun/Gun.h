@@ -107,6 +107,10 @@ class Gun : public Component {
   int capacity() const { return static_cast<int>(stickmanDummies.size()); }
   /// The number of stickmen held.
   int count() const { return static_cast<int>(collectedStickmen.size()); }
+  /// Where shots and the aiming ray start: the firing point, or the gun itself without one.
+  Vector3 FiringPosition() const {
+    return _firingPoint ? _firingPoint->transform().position() : transform().position();
+  }
 
  protected:
   /// The stored range level's share of the range.

@@ -51,7 +51,6 @@ void GunManager::DeclareFields(FieldList<GunManager>& f) {
 }
 
 Gun* GunManager::MakeTier(const TemplateRef& asset, int index, const char* kind) {
-  std::string error;
   if (asset.empty() || !asset.Get()) {
     Log::Error("GunManager: the " + std::string(kind) + " weapon template of " + Tier(index) + " (\"" + asset.path() +
                "\") cannot be loaded");

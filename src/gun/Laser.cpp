@@ -21,7 +21,7 @@ void Laser::Init() {
   _gunManager = GunManager::Instance();
   _gun = GetComponentInParent<Gun>(true);
   if (Gun* gun = _gun.Get(); gun && lazerMesh) {
-    const float firingDepth = gun->_firingPoint ? gun->_firingPoint->transform().position().z : gun->transform().position().z;
+    const float firingDepth = gun->FiringPosition().z;
     const float a = std::fabs(firingDepth - transform().position().z);
     const float half = (a + gun->_range) * 0.5f;
     Transform& beam = lazerMesh->transform();

@@ -2,9 +2,6 @@
 
 #include "core/GameManager.h"
 #include "gun/CollectableStickman.h"
-#include "gun/CollectableStickmanManager.h"
-#include "gun/Gun.h"
-#include "gun/GunManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
@@ -19,9 +16,7 @@ void StartStickman::Init() {
     Log::Error("StartStickman: its object has no CollectableStickman; no start stickman joins the gun");
     return;
   }
-  if (CollectableStickmanManager* registry = CollectableStickmanManager::Instance())
-    registry->stickmen.push_back(own);
-  own->Init();
+  own->Activate();  // registered and initialised
   if (GameManager* game = GameManager::Instance(); game && !listening_) {
     game->OnStickmanCollected.Add(this, &StartStickman::AddToGun);
     listening_ = true;
@@ -36,10 +31,7 @@ void StartStickman::AddToGun() {
   }
   CollectableStickman* own = stickman();
   if (!own) return;
-  own->DisableCollision();
-  CollectableStickman::PlayPop();
-  if (GunManager* guns = GunManager::Instance())
-    if (Gun* gun = guns->currentGun.Get()) gun->AddToGun(*own);
+  own->JoinGun();
 }
 
 RS_REGISTER_COMPONENT(StartStickman);

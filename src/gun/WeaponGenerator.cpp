@@ -530,11 +530,6 @@ const std::vector<std::string>& WeaponGenerator::TierNames() {
   return names;
 }
 
-const std::vector<std::string>& WeaponGenerator::GunComponentTypes() {
-  static const std::vector<std::string> types = {"Gun", "PoolController", "StickmanDummy", "Laser"};
-  return types;
-}
-
 bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std::vector<Output>& out,
                                std::string& error, std::vector<TierSummary>* summaries) {
   Reader r(file);

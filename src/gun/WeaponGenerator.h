@@ -45,8 +45,6 @@ class WeaponGenerator {
   static const std::vector<std::string>& TierNames();
   /// The recipe's place in the source tree, from its root.
   static constexpr const char* kRecipePath = "tools/weapons/recipe.json";
-  /// Components the game adds to a tier's objects; the Armory's copies leave them out.
-  static const std::vector<std::string>& GunComponentTypes();
 };
 
 }  // namespace rs

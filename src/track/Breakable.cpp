@@ -47,10 +47,7 @@ void Breakable::ApplyColor(const Color& color) {
 void Breakable::ApplyFire() {
   if (isBurning) return;
   isBurning = true;
-  if (ParticleManager* particles = ParticleManager::Instance()) {
-    if (GameObject* effect = particles->Launch(kFireEffect, transform().position() + kFireEffectOffset, kEffectScale))
-      effect->transform().SetParent(&transform(), true);
-  }
+  LaunchAttachedEffect(kFireEffect, kFireEffectOffset);
   ApplyColor(Color{1.0f, 0.0f, 0.0f, 1.0f});
   StartCoroutine(BurnCo());
 }
@@ -58,29 +55,27 @@ void Breakable::ApplyFire() {
 void Breakable::ApplyElectricity() {
   if (isElectrified) return;
   isElectrified = true;
-  if (ParticleManager* particles = ParticleManager::Instance()) {
-    if (GameObject* effect =
-            particles->Launch(kElectricityEffect, transform().position() + kElectricityEffectOffset, kEffectScale))
-      effect->transform().SetParent(&transform(), true);
-  }
+  LaunchAttachedEffect(kElectricityEffect, kElectricityEffectOffset);
   StartCoroutine(Electrify_CO());
 }
 
-// A tick that outlived its target's breaking would break it again (and throw its
-// rewards again) every 0.2 s until the object is gone: it ends as the target breaks.
-Coroutine Breakable::BurnCo() {
-  while (!IsBroken()) {
-    co_await Seconds(kTickSeconds);
-    if (IsBroken()) co_return;
-    TakeDamage(kBurnDamage);
-  }
+void Breakable::LaunchAttachedEffect(int effectIndex, Vector3 offset) {
+  if (ParticleManager* particles = ParticleManager::Instance())
+    if (GameObject* effect = particles->Launch(effectIndex, transform().position() + offset, kEffectScale))
+      effect->transform().SetParent(&transform(), true);
 }
 
-Coroutine Breakable::Electrify_CO() {
+Coroutine Breakable::BurnCo() { return DamageTick(kBurnDamage); }
+
+Coroutine Breakable::Electrify_CO() { return DamageTick(kElectricDamage); }
+
+// A tick that outlived its target's breaking would break it again (and throw its
+// rewards again) every 0.2 s until the object is gone: it ends as the target breaks.
+Coroutine Breakable::DamageTick(int damagePerTick) {
   while (!IsBroken()) {
     co_await Seconds(kTickSeconds);
     if (IsBroken()) co_return;
-    TakeDamage(kElectricDamage);
+    TakeDamage(damagePerTick);
   }
 }
 

@@ -71,6 +71,11 @@ class Breakable : public Interractable {
   static void CountBroken() { ++brokenCount_; }
 
  private:
+  /// `damagePerTick` every 0.2 s until the object is broken or destroyed.
+  Coroutine DamageTick(int damagePerTick);
+  /// Effect `effectIndex` at the object's position + `offset`, carried by the object.
+  void LaunchAttachedEffect(int effectIndex, Vector3 offset);
+
   static inline int64_t brokenCount_ = 0;
 };
 

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 
+#include "core/RecipeReader.h"
 #include "gun/WeaponGenerator.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/core/TextFile.h"
 #include "platform/render/Animator.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
@@ -26,13 +26,30 @@ std::string SourceRoot() { return std::string(RUNSHOT_ASSET_DIR) + "/.."; }
 std::string RecipeFile() { return SourceRoot() + "/" + WeaponGenerator::kRecipePath; }
 
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  ReadTextFile(path, text);
+  return text;
 }
 
-Json Recipe() { return Json::parse(ReadText(RecipeFile())); }
+Json Recipe() {
+  Json recipe;
+  std::string error;
+  EXPECT_TRUE(RecipeReader::ReadFile(RecipeFile(), recipe, error)) << error;
+  return recipe;
+}
+
+// The first value of member `key` anywhere in `j`, depth first.
+const Json* FindMember(const Json& j, const std::string& key) {
+  if (j.is_object()) {
+    if (auto it = j.find(key); it != j.end()) return &*it;
+    for (const auto& [k, v] : j.items())
+      if (const Json* found = FindMember(v, key)) return found;
+  } else if (j.is_array()) {
+    for (const Json& v : j)
+      if (const Json* found = FindMember(v, key)) return found;
+  }
+  return nullptr;
+}
 
 // The objects named Dummy_* under `t`, depth first: the order the gun takes its slots in.
 void CollectDummies(Transform& t, std::vector<Transform*>& out) {
@@ -56,8 +73,11 @@ TEST(WeaponAssets, TheCommittedFilesAreWhatTheRecipeGives) {
   ASSERT_EQ(again.size(), files.size());
   for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(again[i].text == files[i].text) << files[i].path;
 
-  // The capsule lengths the game scene's gun manager takes, one per tier.
-  const Json lengths = Json::parse(ReadText(SourceRoot() + "/tools/weapons/lengths.json"))["weponLenghts"];
+  // The capsule lengths the runner's gun manager holds, one per tier, are the weapons'.
+  const Json runner = Json::parse(ReadText(SourceRoot() + "/assets/prefabs/Runner.json"));
+  const Json* found = FindMember(runner, "weponLenghts");
+  ASSERT_NE(found, nullptr) << "the runner's gun manager has no weapon lengths";
+  const Json& lengths = *found;
   ASSERT_EQ(lengths.size(), tiers.size());
   for (size_t i = 0; i < tiers.size(); ++i) {
     EXPECT_EQ(lengths[i].get<int>(), tiers[i].lengthRounded) << tiers[i].name;
