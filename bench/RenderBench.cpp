@@ -81,7 +81,6 @@ BENCHMARK(BM_SkinAndBatch300Stickmen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 // crate or a barrel: 900 renderers in five colours and two meshes.
 struct TrackScene {
   TrackScene() {
-    rs::Prefs::SetStore(&store);
     world.input().SetScreenSize(540, 960);
     rs::GameObject* cam = world.CreateObject("Camera");
     cam->transform().SetPositionAndRotation({0, 6, -8}, rs::Quaternion::Euler(22, 0, 0));
@@ -113,8 +112,8 @@ struct TrackScene {
     }
     world.Frame(1.0f / 60.0f);
   }
-  ~TrackScene() { rs::Prefs::SetStore(nullptr); }
   rs::MemoryStore store;
+  bench::ScopedStore prefs{store};  // put back when the scene goes, after the world
   rs::World world;
   rs::Camera* camera = nullptr;
   rs::GameObject* track = nullptr;

@@ -42,10 +42,6 @@ QualityStep StepOf(float sliderValue) {
   return {3, "High", 2};
 }
 
-void Send(const char* eventName, const AnalyticsParams& params = AnalyticsParams()) {
-  VantikWrapper::Event(eventName, params);
-}
-
 // The button's background: its target graphic when that is an image, else its own image.
 Image* BackgroundOf(Button& button) {
   if (auto* image = dynamic_cast<Image*>(button.targetGraphic.Get())) return image;
@@ -115,7 +111,7 @@ void SettingsPanel::ToggleHaptics() {
   _isHapticsOn = !_isHapticsOn;
   ShowSwitch(_hapticsButton.Get(), _hapticsIcon.Get(), _isHapticsOn, _hapticsOnSprite, _hapticsOffSprite);
   DataManager::SetVibration(_isHapticsOn);
-  Send(_isHapticsOn ? "haptics_turned_on" : "haptics_turned_off");
+  VantikWrapper::Event(_isHapticsOn ? "haptics_turned_on" : "haptics_turned_off");
   PunchButton(_hapticsButton.Get());
   PlayPop(kTogglePopPitch);
   Haptics::Medium();  // after the store: turning vibration on gives one pulse, off none
@@ -126,7 +122,7 @@ void SettingsPanel::ToggleSound() {
   ShowSwitch(_soundButton.Get(), _soundIcon.Get(), _isSoundOn, _soundOnSprite, _soundOffSprite);
   Prefs::SetInt("AudioState", _isSoundOn ? 1 : 0);
   DataManager::SetAudio(_isSoundOn);
-  Send(_isSoundOn ? "sound_turned_on" : "sound_turned_off");
+  VantikWrapper::Event(_isSoundOn ? "sound_turned_on" : "sound_turned_off");
   PunchButton(_soundButton.Get());
   PlayPop(kTogglePopPitch);  // heard only when sound has just been turned on
   Haptics::Medium();
@@ -139,7 +135,7 @@ void SettingsPanel::OpenPanel() {
     panel->transform().SetLocalScale(Vector3::one() * kClosedPanelScale);
     Tweens::Scale(panel->transform(), 1.0f, kOpenScaleTime);
   }
-  Send("settings_panel_opened");
+  VantikWrapper::Event("settings_panel_opened");
 }
 
 void SettingsPanel::ClosePanel() {
@@ -148,7 +144,7 @@ void SettingsPanel::ClosePanel() {
     Tweens::Kill(panel->transform());
     Tweens::Scale(panel->transform(), kClosedPanelScale, kCloseScaleTime);
   }
-  Send("settings_panel_closed");
+  VantikWrapper::Event("settings_panel_closed");
 }
 
 void SettingsPanel::FadeGroup(bool open) {
@@ -174,7 +170,7 @@ void SettingsPanel::HandleQualityChange() {
     Tweens::Scale(chosen->transform(), kChosenLabelScale, kLabelTime);
   }
   Prefs::SetInt(kQualityLevelKey, step.engineLevel);
-  Send("quality_level_changed", AnalyticsParams().Set("quality_level", step.analyticsName));
+  VantikWrapper::Event("quality_level_changed", AnalyticsParams().Set("quality_level", step.analyticsName));
   if (_isInitialized) {
     PlayPop(kQualityPopPitch);
     Haptics::Medium();

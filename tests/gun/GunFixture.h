@@ -80,6 +80,13 @@ class GunFixture : public ::testing::Test {
     return out;
   }
 
+  /// Takes the tiers down so that the next Boot builds the ladder afresh.
+  void ClearLadder() {
+    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
+    guns->guns.clear();
+    guns->currentGunIndex = 0;
+  }
+
   /// The boot steps of the ladder, in the game's order.
   void Boot() {
     registry->Init();

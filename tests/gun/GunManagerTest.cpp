@@ -118,8 +118,7 @@ TEST_F(GunManagerTest, TheStoredSelectionIsRepairedExtendedAndObeyed) {
     SCOPED_TRACE(c.stored);
     tw.store().SetString("WeaponSelectionData", c.stored);
     errors.clear();
-    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
-    guns->guns.clear();
+    ClearLadder();
     guns->Init();
     EXPECT_EQ(Prefs::GetString("WeaponSelectionData"), c.written);
     ASSERT_EQ(guns->guns.size(), 3u);
@@ -145,8 +144,7 @@ TEST_F(GunManagerTest, ALadderShortOfTheLevelEndsAtTheLastTierThatCouldBeMade) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error);
-    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
-    guns->guns.clear();
+    ClearLadder();
     tw.store().SetString("WeaponSelectionData", c.stored);
     guns->gunAssets = Paths(c.plain);
     guns->gunAssetsWithSkins = Paths(c.skinned);

@@ -61,9 +61,7 @@ TEST_F(GunTest, TheRayReachesTheRangeAndNoFurther) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "range level " << c.rangeLevel << ", target " << c.targetAheadOfMuzzle);
     Prefs::SetInt("RangeIncrementalLevel", c.rangeLevel);
-    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
-    guns->guns.clear();
-    guns->currentGunIndex = 0;
+    ClearLadder();
     Boot();
     EXPECT_FLOAT_EQ(gun()->_productRange, 15.0f + static_cast<float>(c.rangeLevel) * 0.03f);
     Collect(1);
@@ -154,9 +152,7 @@ TEST_F(GunTest, OnlyBulletsTakenFromThePoolGoBackToIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "usePool " << c.usePool << ", object_bool_active " << c.poolSwitch);
     Remote("object_bool_active", c.poolSwitch ? "true" : "false");
-    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
-    guns->guns.clear();
-    guns->currentGunIndex = 0;
+    ClearLadder();
     guns->usePool = c.usePool;
     Boot();
     Collect(1);
@@ -219,9 +215,7 @@ TEST_F(GunTest, TheLaserSightShowsWithAGroupOnceUnlocked) {
   } cases[] = {{false, false}, {true, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unlocked);
-    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
-    guns->guns.clear();
-    guns->currentGunIndex = 0;
+    ClearLadder();
     guns->isLaserUnlocked = c.unlocked;
     Boot();
     tw.Frames(1);  // the sights lay themselves out and close
@@ -260,9 +254,7 @@ TEST_F(GunTest, LossesByGameState) {
   tw.world().CreateObject("Player", &body->transform())->AddComponent<Player>()->cc = runner;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "state " << static_cast<int>(c.state) << ", " << c.holding << " lose " << c.lose);
-    for (const Ref<Gun>& g : guns->guns) g->gameObject().world().DestroyImmediate(&g->gameObject());
-    guns->guns.clear();
-    guns->currentGunIndex = 0;
+    ClearLadder();
     SetState(GameState::Standby);
     Boot();
     Collect(c.holding);

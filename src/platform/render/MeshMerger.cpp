@@ -17,7 +17,7 @@ namespace {
 
 // The mesh a renderer draws in its own space (null: it draws none).
 const Mesh* DrawnMesh(const MeshRenderer& r) {
-  if (auto* m = dynamic_cast<const MergedMeshRenderer*>(&r)) return m->sharedMesh().get();
+  if (const MergedMeshRenderer* m = r.merged()) return m->sharedMesh().get();
   return &Mesh::Primitive(r.mesh);
 }
 
@@ -32,7 +32,7 @@ bool Excluded(const GameObject& go, std::span<GameObject* const> exclude) {
 
 bool MeshMerger::Mergeable(const MeshRenderer& r) {
   if (!r.isActiveAndEnabled() || r.mergedInto()) return false;
-  if (dynamic_cast<const SkinnedMeshRenderer*>(&r)) return false;
+  if (r.skinned()) return false;
   if (r.color.a < 0.999f) return false;  // transparent: sorted with the others each frame
   return DrawnMesh(r) != nullptr;
 }

@@ -48,8 +48,10 @@ class MeshRenderer : public Component {
   static const std::vector<MeshRenderer*>& Enabled();
   /// This renderer as a skinned one, or null.
   virtual SkinnedMeshRenderer* skinned() { return nullptr; }
+  const SkinnedMeshRenderer* skinned() const { return const_cast<MeshRenderer*>(this)->skinned(); }
   /// This renderer as a merged mesh, or null.
   virtual MergedMeshRenderer* merged() { return nullptr; }
+  const MergedMeshRenderer* merged() const { return const_cast<MeshRenderer*>(this)->merged(); }
   /// The merged mesh that draws this renderer's triangles now, or null.
   MergedMeshRenderer* mergedInto() const;
 

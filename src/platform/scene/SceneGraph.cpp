@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <span>
 
 #include "platform/core/Log.h"
 #include "platform/scene/CoroutineScheduler.h"
@@ -255,15 +256,16 @@ void SceneGraph::RefreshActive(GameObject& go, bool parentActive) {
   // stack, so switching an effect or a bullet on and off allocates nothing.
   const std::vector<Transform*>& family = go.transform_.children_;
   constexpr size_t kOnStack = 16;
+  Transform* onStack[kOnStack];
+  std::vector<Transform*> onHeap;
+  std::span<Transform*> children;
   if (family.size() <= kOnStack) {
-    Transform* children[kOnStack];
-    const size_t n = family.size();
-    std::copy(family.begin(), family.end(), children);
-    for (size_t i = 0; i < n; ++i)
-      if (children[i]->parent_ == &go.transform_) RefreshActive(children[i]->gameObject(), now);
-    return;
+    std::copy(family.begin(), family.end(), onStack);
+    children = std::span<Transform*>(onStack, family.size());
+  } else {
+    onHeap = family;
+    children = onHeap;
   }
-  std::vector<Transform*> children = family;
   for (Transform* child : children)
     if (child->parent_ == &go.transform_) RefreshActive(child->gameObject(), now);
 }
