@@ -8,6 +8,7 @@
 #include "core/GameState.h"
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
+#include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
@@ -327,6 +328,9 @@ Json SimScript::GameSummary() {
   const Gun* gun = guns ? guns->currentGun.Get() : nullptr;
   out["gun"] = gun ? Json{{"index", guns->currentGunIndex}, {"name", gun->gunName}, {"stickmen", gun->count()}}
                    : Json(nullptr);
+  const CurrencyManager* currency = CurrencyManager::Instance();
+  out["levelMoney"] = currency ? Json(currency->temporaryCollectedCount) : Json(nullptr);
+  out["balance"] = Prefs::StoreSet() ? Json(Prefs::GetInt(CurrencyManager::kCurrencyKey, 0)) : Json(nullptr);
   return out;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
-// Money: the stored balance and what was collected in this level. Only the
-// fields the game flow reads are here so far; the currency code fills in the rest.
+// Money: the permanent balance, stored under "CurrencyCount", and the money
+// collected in the level now being played, which is only a claim until the level
+// is won and awarded with the level-end multiplier. Everything that earns or
+// spends money goes through these operations; none writes the stored key itself.
+//
+// The manager belongs to the game scene, so every level starts with nothing
+// collected and a multiplier of 1. Changes of the permanent balance are written at
+// once. Sums saturate at the int32 range so no balance wraps round, and a negative
+// stored balance (a purchase booked before the upgrade panel repaired it) reads as 0.
 #include <cstdint>
 
 #include "platform/scene/MonoSingleton.h"
@@ -9,10 +16,47 @@ namespace rs {
 
 class CurrencyManager : public MonoSingleton<CurrencyManager> {
  public:
+  static constexpr const char* kCurrencyKey = "CurrencyCount";
+
+  /// Runs when the object is created, before anything asks for the balance.
+  void Awake() override;
+  /// currencyCount ← stored "CurrencyCount" (0 if absent or negative).
+  void Init();
+
+  int32_t GetCurrencyCount() const { return currencyCount; }
+  /// Sets the balance, stores it, redraws the counter with the permanent balance.
+  void SetCurrencyCount(int32_t count);
+  /// Adds to the balance (spending passes the negated price), stores it, redraws.
+  void AddCurrencyCount(int32_t count);
+  /// Takes from the balance and stores it; the counter is not redrawn.
+  void DecreaseCurrencyCount(int32_t count);
+
+  int32_t GetTemporaryCurrencyCount() const { return temporaryCollectedCount; }
+  /// Permanent plus collected.
+  int32_t GetSumCurrencyCount() const;
+  void SetTemporaryCurrencyCount(int32_t count) { temporaryCollectedCount = count; }
+  /// Collected += count, then OnTemporaryCurrencyCollected, then the counter shows the sum.
+  void AddTemporaryCurrency(int32_t count);
+  void DecreaseTemporaryCurrency(int32_t count);
+
+  /// Moves the multiplied collected money into the balance and clears the collection.
+  /// The multiplier keeps its value.
+  void AwardPlayerTheCollectedTemporaryCurrency();
+
+  void SetMultiplierAmount(float amount) { multiplierAmount = amount; }
+  float GetMultiplierAmount() const { return multiplierAmount; }
+  /// The collected money times the multiplier, truncated toward zero; changes nothing.
+  int32_t GetMultipliedTemporaryCurrencyCount() const;
+
   /// The permanent balance ("CurrencyCount").
   int32_t currencyCount = 0;
   /// Money collected in this level, not yet awarded.
   int32_t temporaryCollectedCount = 0;
+  /// Factor applied when the collected money is awarded.
+  float multiplierAmount = 1.0f;
+
+ private:
+  void Store();
 };
 
 }  // namespace rs

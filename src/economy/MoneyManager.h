@@ -1,12 +1,12 @@
 #pragma once
-// Money pickups of the level. Only the boot step is here so far; the money code fills it in.
+// A boot step of the game scene with nothing to do: money lives in CurrencyManager.
 #include "platform/scene/MonoSingleton.h"
 
 namespace rs {
 
 class MoneyManager : public MonoSingleton<MoneyManager> {
  public:
-  /// Boot step. (Filled in by the money code.)
+  /// Boot step; it holds no state.
   virtual void Init() {}
 };
 

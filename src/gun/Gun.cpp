@@ -29,6 +29,7 @@
 #include "presentation/Haptics.h"
 #include "presentation/ParticleManager.h"
 #include "track/Breakable.h"
+#include "ui/UICollectable.h"
 
 namespace rs {
 namespace {
@@ -102,9 +103,12 @@ bool EndFlight(FlightTicket t, Flight& out) {
 }
 
 // The coin a stickman beyond the group's most turns into.
-void LaunchCoin(Vector3) {
-  // The money display that flies coins to the counter comes with the currency screens.
-  Log::Info("Gun: the group is full; the stickman is worth a coin, but the scene has no coin display to fly it to");
+void LaunchCoin(Vector3 from) {
+  if (UICollectable* counter = UICollectable::Instance()) {
+    counter->Launch(from, 1);
+  } else {
+    Log::Info("Gun: the group is full; the stickman is worth a coin, but the scene has no money counter to fly it to");
+  }
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "core/RemoteConfigManager.h"
 #include "core/SceneController.h"
+#include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -78,10 +79,13 @@ void LooseStickmen(int count) {
 }
 
 // Money paid at once into the stored balance by a level-end reward.
-// CurrencyManager::AddCurrencyCount comes with the currency code; until then it is logged.
 void AddCurrencyCount(int amount) {
-  Log::Info("BreakableObstacle: CurrencyManager.AddCurrencyCount(" + std::to_string(amount) +
-            ") is not built yet; skipped");
+  if (CurrencyManager* currency = CurrencyManager::Instance()) {
+    currency->AddCurrencyCount(amount);
+  } else {
+    Log::Info("BreakableObstacle: no CurrencyManager in the scene; the reward of " + std::to_string(amount) +
+              " is not paid");
+  }
 }
 
 // The level-end road's multiplier and the upgrades' affordability. EndRoad and

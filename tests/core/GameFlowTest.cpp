@@ -71,7 +71,7 @@ TEST_F(GameFlowTest, BootRunsTheManagersInOrderAndSkipsTheMissingOnes) {
   std::vector<std::string> skipped;
   for (const auto& e : errors)
     if (e.find("its start-up is skipped") != std::string::npos) skipped.push_back(e);
-  const char* missing[] = {"BonusLevelManager", "UIFillable", "Finish", "MoneyManager"};
+  const char* missing[] = {"BonusLevelManager", "UIFillable", "Finish"};
   ASSERT_EQ(skipped.size(), std::size(missing));
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_THAT(skipped[i], HasSubstr(std::string("no ") + missing[i] + ";"));
 }
@@ -106,7 +106,8 @@ TEST_F(GameFlowTest, StoppedDuringTheLevelEndRunCountsAsSuccess) {
   AddUI();
   GameManager* gm = LoadGame();
   ListenToOutcomes(*gm);
-  CurrencyManager* money = world().CreateObject("Money")->AddComponent<CurrencyManager>();
+  CurrencyManager* money = CurrencyManager::Instance();
+  ASSERT_NE(money, nullptr);
   money->currencyCount = 100;
   money->temporaryCollectedCount = 25;
   Gun* gun = world().CreateObject("Gun")->AddComponent<Gun>();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
@@ -72,6 +73,7 @@ class BreakableObstacleTest : public ::testing::Test {
   BreakableObstacleTest() {
     token_ = Log::AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
     store().SetInt("LevelNoText", 7);
+    currency = tw.Spawn<CurrencyManager>("Currency");
   }
   ~BreakableObstacleTest() override {
     Log::RemoveSink(token_);
@@ -137,9 +139,6 @@ class BreakableObstacleTest : public ::testing::Test {
       if (r.name == "collided_with_breakable_obstacle") out.push_back(r);
     return out;
   }
-  static std::string Pays(int n) {
-    return "BreakableObstacle: CurrencyManager.AddCurrencyCount(" + std::to_string(n) + ") is not built yet; skipped";
-  }
   static std::string Text(const Breakable& b) { return b.healthText->text(); }
 
   TestWorld tw;
@@ -149,6 +148,7 @@ class BreakableObstacleTest : public ::testing::Test {
   Player* player = nullptr;
   Gun* gun = nullptr;
   AudioManager* audio = nullptr;
+  CurrencyManager* currency = nullptr;
   std::vector<std::string> lines;
 
  private:
@@ -220,7 +220,8 @@ TEST_F(BreakableObstacleTest, ABrokenBlockTakesNoMoreHitsSoItsRewardsComeOnce) {
   EXPECT_EQ(b->health, -40);
   EXPECT_EQ(Breakable::BrokenCount(), brokenBefore + 1);
   tw.Seconds(1.0f);
-  EXPECT_EQ(Logged(Pays(5)), 2);  // one pay per reward, not two
+  EXPECT_EQ(currency->currencyCount, 10);  // one pay of 5 per reward, not two
+  EXPECT_EQ(store().GetInt("CurrencyCount"), 10);
 }
 
 TEST_F(BreakableObstacleTest, TheLevelEndFactorOfTheCreationStepGivesWayToTheManagersPass) {
@@ -340,7 +341,7 @@ TEST_F(BreakableObstacleTest, LevelEndRewardsFlyIntoThePlayerAndPayAsTheyLand) {
   Runner(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vault ? "vault" : "block");
-    lines.clear();
+    currency->SetCurrencyCount(0);
     BreakableObstacle* b = Block("LevelEndBlock");
     b->isVault = c.vault;
     b->health = 1;
@@ -351,10 +352,10 @@ TEST_F(BreakableObstacleTest, LevelEndRewardsFlyIntoThePlayerAndPayAsTheyLand) {
     b->TakeDamage(1);
     EXPECT_EQ(rewards[0]->transform().parent(), &player->transform());
     tw.Seconds(0.25f);
-    EXPECT_EQ(Logged(Pays(c.pay)), 0);  // still in the air
+    EXPECT_EQ(currency->currencyCount, 0);  // still in the air
     EXPECT_NEAR(rewards[2]->transform().localScale().x, 1.5f, 1e-4f);
     tw.Seconds(0.2f);
-    EXPECT_EQ(Logged(Pays(c.pay)), 3);
+    EXPECT_EQ(currency->currencyCount, 3 * c.pay);
     EXPECT_EQ(haptics.impacts() - impactsBefore, 3);
     for (auto& f : flying) EXPECT_FALSE(f);
   }

@@ -45,6 +45,14 @@ inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
 inline int32_t ClampToInt32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
+/// A float truncated toward zero and held to the int32 range (NaN gives 0), for money
+/// formulas whose product may leave the range.
+inline int32_t TruncToInt32(float v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  if (v <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(v);
+}
 /// a + b held to the int32 range.
 inline int32_t SaturatingAdd(int32_t a, int32_t b) { return ClampToInt32(int64_t{a} + b); }
 }  // namespace Mathf
