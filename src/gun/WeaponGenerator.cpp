@@ -658,7 +658,12 @@ Json BuildArmory(const std::vector<Tier>& tiers, bool withGun) {
     if (withGun) {
       const Vector3 muzzleAt = at + Quaternion::Euler(0, kYaw, 0) * muzzle;
       const std::string name = t.name + " Target";
-      targets["children"].push_back(ShowroomTarget(name, muzzleAt + along * (kTargetGap + kTargetHalf), kTargetHalf));
+      Vector3 centre = muzzleAt + along * (kTargetGap + kTargetHalf);
+      // The rocket's blast reaches 3 units either way in depth and 10 across: its target
+      // stands 4 units back (and a unit lower, to look level from the camera above) so
+      // that the blast takes it alone rather than half the shelf.
+      if (t.name == "RocketLauncher") centre = centre + Vector3(0, -1, 4);
+      targets["children"].push_back(ShowroomTarget(name, centre, kTargetHalf));
       guns.push_back("Armory/" + t.name);
       aims.push_back("Targets/" + name);
     }

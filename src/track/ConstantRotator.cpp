@@ -1,8 +1,10 @@
 #include "track/ConstantRotator.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/math/Ease.h"
 #include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -22,6 +24,11 @@ void ConstantRotator::DeclareFields(FieldList<ConstantRotator>& f) {
 void ConstantRotator::Start() { _transform = &transform(); }
 
 void ConstantRotator::Update() {
+  if (fadeLeft_ > 0.0f) {
+    fadeLeft_ = std::max(0.0f, fadeLeft_ - Time::deltaTime());
+    const float progress = 1.0f - fadeLeft_ / kFadeSeconds;
+    rotateSpeed = burst_ + (1.0f - burst_) * EaseValue(Tweens::DefaultEase(), progress);
+  }
   Transform& t = _transform ? *_transform : transform();
   const Vector3 e = t.localEulerAngles();
   const Vector3 now{Normalised(e.x), Normalised(e.y), Normalised(e.z)};
@@ -29,11 +36,10 @@ void ConstantRotator::Update() {
 }
 
 void ConstantRotator::SetRotaionSpeed(float speed) {
-  // Each rotator fades on its own: a burst on one barrel leaves another's fade running.
-  Tweens::Kill(this);
+  // A new burst replaces this rotator's fade; another rotator's fade runs on.
   rotateSpeed = speed;
-  Tweens::FloatTo(
-      this, [this] { return rotateSpeed; }, [this](float v) { rotateSpeed = v; }, 1.0f, kFadeSeconds);
+  burst_ = speed;
+  fadeLeft_ = kFadeSeconds;
 }
 
 RS_REGISTER_COMPONENT(ConstantRotator);

@@ -26,10 +26,17 @@ class ConstantRotator : public Component {
   Ref<Transform> _transform;
 
   void Start() override;
-  /// One frame's turn.
+  /// One frame's turn (and the fade of a burst).
   void Update() override;
   /// Spins at `speed` now, fading back to speed 1 over 1.5 s.
   void SetRotaionSpeed(float speed);
+
+ private:
+  // The burst fading back: from `burst_`, `fadeLeft_` seconds to go. A fade stepped by
+  // the frame, as a value tween would run it, costs no allocation per burst (a spinning
+  // barrel bursts on every shot).
+  float burst_ = 1.0f;
+  float fadeLeft_ = 0.0f;
 };
 
 }  // namespace rs
