@@ -229,7 +229,9 @@ TEST_F(WeaponTypesTest, EachTypeRecoilsInItsOwnWay) {
         EXPECT_LT(Vector3::Distance(casing->transform().position(), casingPoint), 1e-4f) << "thrown out before the kick";
         EXPECT_FLOAT_EQ(casing->transform().localScale().x, r.casing);
       }
-      if (r.spin > 0) EXPECT_FLOAT_EQ(rotator->rotateSpeed, r.spin);
+      if (r.spin > 0) {
+        EXPECT_FLOAT_EQ(rotator->rotateSpeed, r.spin);
+      }
       const bool moves = mode != 2 || !r.checksAssembling;
       ExpectPartsMoved(*gun, r, moves);
 
