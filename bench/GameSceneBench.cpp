@@ -1,8 +1,9 @@
 // A frame of the real game scene during a run: the level, the runner steered by a
 // sweeping finger, cameras, the start screen's widgets gone by, the feedback
 // managers idle, plus the CPU side of drawing it (the 3-D queue and the widget pass).
-// The same frame with the top weapon full of stickmen firing at a row of targets
-// that stand in front of the stopped runner.
+// The same frame with a weapon full of stickmen firing at a row of targets that stand
+// in front of the stopped runner: the top weapon and the other heavy ones (pellets,
+// grenades and rockets with their area damage).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -89,7 +90,6 @@ BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 // The last level allows the top tier; its track is bare road, so nothing but the row
 // stands in the line of fire.
 constexpr int kTopTierLevel = 80;
-constexpr int kTopTier = 14;
 // One target per lane across the road of 10, 10 units ahead of the stopped runner: past
 // the reach of its capsule (as long as the weapon, 6), well inside the weapon's range
 // (22 from the muzzle); wherever the finger steers, the gun has one in its sights.
@@ -107,7 +107,7 @@ struct ShootingGame : RunningGame {
   rs::BreakableObstacle* targets[std::size(kRow)] = {};
   const char* fault = nullptr;
 
-  ShootingGame() : RunningGame(kTopTierLevel) {
+  explicit ShootingGame(int tier) : RunningGame(kTopTierLevel) {
     if (!loaded) return;
     rs::Player* player = rs::Player::Instance();
     rs::GunManager* guns = rs::GunManager::Instance();
@@ -116,10 +116,10 @@ struct ShootingGame : RunningGame {
       return;
     }
     player->cc->StopMovement();  // steering goes on
-    guns->MoveToTier(kTopTier);
+    guns->MoveToTier(tier);
     gun = guns->currentGun.Get();
-    if (guns->currentGunIndex != kTopTier || gun->count() != gun->capacity()) {
-      fault = "the top tier could not be filled";
+    if (guns->currentGunIndex != tier || gun->count() != gun->capacity()) {
+      fault = "the tier could not be filled";
       return;
     }
     const float z = player->transform().position().z + kRowAhead;
@@ -148,10 +148,11 @@ struct ShootingGame : RunningGame {
 };
 
 // draw:0 the game's frame alone; draw:1 with the 3-D queue (shadows included) and the
-// widget pass built as well, as in BM_GameSceneFrame.
+// widget pass built as well, as in BM_GameSceneFrame. tier: the weapon (14 Minigun,
+// 13 Rocket Launcher, 10 Grenade Launcher, 3 Shotgun).
 void BM_ShootingFrame(benchmark::State& state) {
   const bool draw = state.range(0) != 0;
-  ShootingGame game;
+  ShootingGame game(static_cast<int>(state.range(1)));
   if (!game.loaded || game.fault) {
     state.SkipWithError(game.loaded ? game.fault : "the game scene did not load");
     return;
@@ -162,18 +163,24 @@ void BM_ShootingFrame(benchmark::State& state) {
     state.SkipWithError("the gun never hit: the row is not in its line of fire");
     return;
   }
-  long bullets = 0;
+  long bullets = 0, shots = 0;
+  float lastShot = game.gun->lastFireTime;
   const long before = bench::AllocationCount();
   for (auto _ : state) {
     game.Frame(draw);
     bullets += game.BulletsInFlight();
+    if (game.gun->lastFireTime != lastShot) ++shots, lastShot = game.gun->lastFireTime;
   }
   if (game.gun->count() != game.gun->capacity()) state.SkipWithError("the gun lost stickmen: the runner touched the row");
   const double frames = double(state.iterations());
   state.counters["allocs/frame"] = benchmark::Counter(double(bench::AllocationCount() - before) / frames);
   state.counters["stickmen"] = game.gun->count();
   state.counters["targets"] = double(std::size(game.targets));
-  state.counters["shots/frame"] = double(game.HitPointsTaken() - takenBefore) / double(game.gun->damage) / frames;
+  state.counters["shots/frame"] = double(shots) / frames;
+  // Hit points the row lost per shot, over the gun's damage: 1 for one target hit, more
+  // for area damage.
+  state.counters["hits/shot"] =
+      shots ? double(game.HitPointsTaken() - takenBefore) / double(game.gun->damage) / double(shots) : 0.0;
   state.counters["bullets"] = double(bullets) / frames;
   if (draw) {
     // The figures skinned for the last frame, in view and for the shadow map.
@@ -185,6 +192,13 @@ void BM_ShootingFrame(benchmark::State& state) {
     state.counters["drawn"] = double(game.queue.visibleCount());
   }
 }
-BENCHMARK(BM_ShootingFrame)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShootingFrame)
+    ->ArgNames({"draw", "tier"})
+    ->Args({0, 14})
+    ->Args({1, 14})
+    ->Args({0, 13})
+    ->Args({0, 10})
+    ->Args({0, 3})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gun/PoolController.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Animator.h"
@@ -59,6 +60,9 @@ void UpdateBar(int count) {
 struct Flight {
   Ref<Gun> gun;
   Ref<GameObject> bullet;
+  Ref<Transform> target;
+  Color color;
+  void (*landing)(Gun&, GameObject&, Transform*, const Color&) = nullptr;
   bool fromPool = false;
   uint32_t generation = 0;
   bool underWay = false;
@@ -75,17 +79,17 @@ std::vector<Flight>& Flights() {
   }();
   return flights;
 }
-FlightTicket StartFlight(Gun& gun, GameObject& bullet, bool fromPool) {
+FlightTicket StartFlight(Flight&& record) {
   std::vector<Flight>& flights = Flights();
   size_t slot = 0;
   while (slot < flights.size() && flights[slot].underWay) ++slot;
   if (slot == flights.size()) flights.emplace_back();
   Flight& f = flights[slot];
-  f.gun = &gun;
-  f.bullet = &bullet;
-  f.fromPool = fromPool;
+  const uint32_t generation = f.generation + 1;
+  f = std::move(record);
+  f.generation = generation;
   f.underWay = true;
-  return {static_cast<uint32_t>(slot), ++f.generation};
+  return {static_cast<uint32_t>(slot), generation};
 }
 // The flight's record, cleared; false when it has ended already.
 bool EndFlight(FlightTicket t, Flight& out) {
@@ -95,11 +99,25 @@ bool EndFlight(FlightTicket t, Flight& out) {
   if (!f.underWay || f.generation != t.generation) return false;
   out.gun = std::move(f.gun);
   out.bullet = std::move(f.bullet);
+  out.target = std::move(f.target);
+  out.color = f.color;
+  out.landing = f.landing;
   out.fromPool = f.fromPool;
   f.gun = nullptr;
   f.bullet = nullptr;
+  f.target = nullptr;
   f.underWay = false;
   return true;
+}
+
+// Found by the area damage of grenades and rockets; kept so that a blast allocates nothing.
+std::vector<Collider*>& AreaHits() {
+  static std::vector<Collider*> hits = [] {
+    std::vector<Collider*> v;
+    v.reserve(32);
+    return v;
+  }();
+  return hits;
 }
 
 // The coin a stickman beyond the group's most turns into.
@@ -181,10 +199,12 @@ void Gun::KnockBack() {
 
 void Gun::KnockBackWithNoHaptic() {}
 
-GameObject* Gun::TakeBullet(bool& fromPool) {
+GameObject* Gun::TakeBullet(bool& fromPool) { return TakeBullet(fromPool, RemoteConfigManager::ObjectBoolActive()); }
+
+GameObject* Gun::TakeBullet(bool& fromPool, bool poolAllowed) {
   const Vector3 at = FiringPosition();
   fromPool = false;
-  if (PoolController* pool = _poolController.Get(); pool && RemoteConfigManager::ObjectBoolActive()) {
+  if (PoolController* pool = _poolController.Get(); pool && poolAllowed) {
     if (GameObject* bullet = pool->Take()) {
       bullet->transform().SetPosition(at);
       fromPool = true;
@@ -194,37 +214,75 @@ GameObject* Gun::TakeBullet(bool& fromPool) {
   return _bulletTemplate.Instantiate(at, Quaternion::identity());
 }
 
+Vector3 Gun::LandingPoint(const Transform& target) { return target.position() + kBulletLanding; }
+
+float Gun::DistanceTo(const Transform& target) const {
+  return Vector3::Distance(transform().position(), target.position() + kShortOfTarget);
+}
+
+GunManager* Gun::Manager() const { return ManagerOf(_gunManager); }
+
+void Gun::TrackBullet(const Tween& flight, GameObject& bullet, bool fromPool, Landing landing, Transform* target,
+                      Color color) {
+  Flight record;
+  record.gun = this;
+  record.bullet = &bullet;
+  record.target = target;
+  record.color = color;
+  record.landing = landing;
+  record.fromPool = fromPool;
+  const FlightTicket ticket = StartFlight(std::move(record));
+  flight
+      .OnComplete([ticket] {
+        Flight f;
+        if (!EndFlight(ticket, f)) return;
+        if (f.gun && f.bullet) {
+          if (f.landing) f.landing(*f.gun, *f.bullet, f.target.Get(), f.color);
+          // The landing may have set off something that took the bullet already.
+          if (f.bullet) f.gun->BulletArrived(*f.bullet, f.fromPool);
+        } else if (f.bullet) {
+          f.bullet->world().Destroy(f.bullet.Get(), 1.0f);
+        }
+      })
+      .OnKill([ticket] {
+        Flight ended;
+        EndFlight(ticket, ended);  // a flight cut short lets its record go
+      });
+}
+
+void Gun::Blast(Gun& gun, GameObject& bullet, Transform*, const Color&) {
+  if (ParticleManager* particles = ParticleManager::Instance())
+    particles->Launch(gun.bulletBlastIndex, bullet.transform().position(), 1.0f);
+}
+
 void Gun::Fire(Transform& target) {
   if (Breakable* breakable = target.gameObject().GetComponent<Breakable>()) breakable->TakeDamage(damage);
   lastFireTime = Time::time();
   bool fromPool = false;
   if (GameObject* bullet = TakeBullet(fromPool)) {
-    const Vector3 targetPos = target.position();
-    const float d = Vector3::Distance(transform().position(), targetPos + kShortOfTarget);
-    const float seconds = d * 0.005f * (20.0f / _range);
-    const FlightTicket ticket = StartFlight(*this, *bullet, fromPool);
-    Tweens::Move(bullet->transform(), targetPos + kBulletLanding, seconds)
-        .OnComplete([ticket] {
-          Flight f;
-          if (!EndFlight(ticket, f)) return;
-          if (f.gun && f.bullet) f.gun->BulletArrived(*f.bullet, f.fromPool);
-          else if (f.bullet) f.bullet->world().Destroy(f.bullet.Get(), 1.0f);
-        })
-        .OnKill([ticket] {
-          Flight ended;
-          EndFlight(ticket, ended);  // a flight cut short lets its record go
-        });
+    const float seconds = FlightTime(DistanceTo(target), 0.005f);
+    TrackBullet(Tweens::Move(bullet->transform(), LandingPoint(target), seconds), *bullet, fromPool, &Blast);
   }
   KnockBack();
 }
 
 void Gun::BulletArrived(GameObject& bullet, bool fromPool) {
-  if (ParticleManager* particles = ParticleManager::Instance())
-    particles->Launch(bulletBlastIndex, bullet.transform().position(), 1.0f);
   GunManager* guns = ManagerOf(_gunManager);
   // Only a bullet taken from this gun's pool goes back to it.
   if (guns && guns->usePool && fromPool && _poolController) _poolController->Return(bullet);
   else bullet.world().Destroy(&bullet, 1.0f);
+}
+
+void Gun::DamageArea(Vector3 centre, Vector3 halfSizes) {
+  std::vector<Collider*>& hits = AreaHits();
+  Physics::OverlapBox(centre, halfSizes, Quaternion::identity(), _obstacleMask, hits);
+  ParticleManager* particles = ParticleManager::Instance();
+  for (Collider* hit : hits) {
+    Haptics::Heavy();
+    GameObject& go = hit->gameObject();
+    if (Breakable* breakable = go.GetComponent<Breakable>()) breakable->TakeDamage(damage);
+    if (particles) particles->Launch(5, go.transform().position() + Vector3{0, 2, 0}, 1.0f);
+  }
 }
 
 void Gun::EmptyFire() {

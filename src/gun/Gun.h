@@ -17,6 +17,7 @@
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace rs {
 
@@ -113,16 +114,40 @@ class Gun : public Component {
   }
 
  protected:
+  /// What happens where a bullet lands: the gun that shot it, the bullet, the target it
+  /// was shot at (nullptr once that is gone) and the colour it carries.
+  using Landing = void (*)(Gun& gun, GameObject& bullet, Transform* target, const Color& color);
+
   /// The stored range level's share of the range.
   static float RangeBonus();
   /// A bullet at the firing point: from the pool when the gun has one and the remote
   /// switch allows, else a new copy. `fromPool` tells which.
   GameObject* TakeBullet(bool& fromPool);
+  /// The same, from the pool when the gun has one and `poolAllowed`.
+  GameObject* TakeBullet(bool& fromPool, bool poolAllowed);
+  /// Follows `flight`, the tween that carries `bullet`: where it lands `landing` runs
+  /// (when given), then the bullet goes back to this gun's pool (one taken from it, while
+  /// the gun manager pools bullets) or is destroyed 1 s later. Allocates nothing.
+  void TrackBullet(const Tween& flight, GameObject& bullet, bool fromPool, Landing landing,
+                   Transform* target = nullptr, Color color = Color::white());
+  /// The landing of most shots: effect `bulletBlastIndex` at the bullet, scale 1.
+  static void Blast(Gun& gun, GameObject& bullet, Transform* target, const Color& color);
+  /// Where a bullet shot at `target` lands: one unit up, 1.2 units short of it.
+  static Vector3 LandingPoint(const Transform& target);
+  /// Distance from the gun to 1.2 units short of `target`.
+  float DistanceTo(const Transform& target) const;
+  /// Seconds a bullet flies `distance` at `secondsPerUnit` (at range 20; longer ranges fly faster).
+  float FlightTime(float distance, float secondsPerUnit) const { return distance * secondsPerUnit * (20.0f / _range); }
+  /// Every target on `_obstacleMask` in the unrotated box at `centre`: a heavy pulse,
+  /// `damage` and the explosion cloud (effect 5) two units above it.
+  void DamageArea(Vector3 centre, Vector3 halfSizes);
+  /// The gun manager Init found, else the scene's.
+  GunManager* Manager() const;
   /// Turns the aiming parts back toward rest, at most 360° a second.
   void RelaxParts();
 
  private:
-  // The bullet of a real shot reached its point.
+  // A bullet ended its flight: back to the pool or destroyed a second later.
   void BulletArrived(GameObject& bullet, bool fromPool);
   // Seats `stickman` in slot `slot` with the tweens of a new stickman.
   void SeatNewStickman(CollectableStickman& stickman, int slot);

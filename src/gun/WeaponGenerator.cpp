@@ -149,7 +149,49 @@ struct Tier {
   Vector3 firingPoint, casingPoint;
   bool haveFiringPoint = false, haveCasingPoint = false;
   Box3 bounds;
+  std::string bullet = "prefabs/Bullet";
+  int blastIndex = 3;
+  Vector3 spin{0, 0, 90};           // the spinning part's degrees a second at rest
+  std::vector<std::string> paints;  // the paintball gun's colours
 };
+
+// What each weapon type moves and carries, besides what every gun has. The tier's
+// name is its type.
+struct TypeNeeds {
+  const char* type;
+  bool topPart;           // "_topPart": the part TopPart
+  bool casing;            // "_bulletCasingPoint": CasingPoint
+  const char* middlePart; // "_middlePart": a drum or cylinder
+  bool magazine;          // "_magazinePart": the part Magazine
+  const char* spinning;   // the part with the "constantRotator"
+  bool flame;             // "flameEffect": a flame at the muzzle
+  bool paints;            // "_colors"
+};
+const std::vector<TypeNeeds>& Types() {
+  static const std::vector<TypeNeeds> types = {
+      {"Pistol", true, true, nullptr, false, nullptr, false, false},
+      {"Revolver", true, true, "Cylinder", false, nullptr, false, false},
+      {"Uzi", true, true, nullptr, false, nullptr, false, false},
+      {"Shotgun", true, true, nullptr, false, nullptr, false, false},
+      {"Taser", false, false, nullptr, false, nullptr, false, false},
+      {"AssaultRifle", true, true, nullptr, false, nullptr, false, false},
+      {"PaintballGun", false, false, nullptr, true, nullptr, false, true},
+      {"Sniper", true, true, nullptr, false, nullptr, false, false},
+      {"LMG", true, true, nullptr, false, nullptr, false, false},
+      {"FlameThrower", false, false, nullptr, false, nullptr, true, false},
+      {"GrenadeLauncher", false, false, "Drum", false, nullptr, false, false},
+      {"LazerGun", true, false, nullptr, false, "BarrelRotator", false, false},
+      {"HaloGun", false, false, nullptr, false, "Drum", false, false},
+      {"RocketLauncher", false, false, nullptr, false, nullptr, false, false},
+      {"Minigun", false, true, nullptr, false, "BarrelRotator", false, false},
+  };
+  return types;
+}
+const TypeNeeds& NeedsOf(const std::string& type) {
+  for (const TypeNeeds& t : Types())
+    if (type == t.type) return t;
+  return Types().front();
+}
 
 // Lying figures turn their fronts up and to the right, half way: the player sees the
 // gun from behind and above, the showroom from the side, and both see them broad.
@@ -322,8 +364,21 @@ bool ReadTier(Reader& r, const Json& t, const std::string& p, float height, Tier
       !r.Int(t, "damage", p, 1, 1000000, tier.damage) ||
       !r.Number(t, "fireInterval", p, 0.01, 10, tier.fireInterval) || !r.Number(t, "range", p, 1, 1000, tier.range) ||
       !r.Vec3(t, "firingPoint", p, tier.firingPoint, false, &tier.haveFiringPoint) ||
-      !r.Vec3(t, "casingPoint", p, tier.casingPoint, false, &tier.haveCasingPoint))
+      !r.Vec3(t, "casingPoint", p, tier.casingPoint, false, &tier.haveCasingPoint) ||
+      !r.String(t, "bullet", p, tier.bullet, false) || !r.Int(t, "blastIndex", p, 0, 14, tier.blastIndex, false) ||
+      !r.Vec3(t, "spin", p, tier.spin, false))
     return false;
+  const TypeNeeds& needs = NeedsOf(tier.name);
+  if (needs.paints) {
+    const Json* paints = r.Member(t, "paintColors", p);
+    if (!paints) return false;
+    if (!paints->is_array() || paints->empty()) return r.Fail(p + "/paintColors", "expected a list of colours");
+    for (size_t i = 0; i < paints->size(); ++i) {
+      std::string c;
+      if (!r.ColorText((*paints)[i], p + "/paintColors/" + std::to_string(i), c)) return false;
+      tier.paints.push_back(c);
+    }
+  }
   tier.height = height;
   std::map<std::string, std::string> colors;
   const Json* cs = r.Member(t, "colors", p);
@@ -359,6 +414,10 @@ bool ReadTier(Reader& r, const Json& t, const std::string& p, float height, Tier
     tier.parts.push_back(std::move(part));
   }
   if (!seen.count("Body")) return r.Fail(p + "/parts", "expected a part named Body");
+  for (const char* moved : {needs.topPart ? "TopPart" : nullptr, needs.middlePart, needs.magazine ? "Magazine" : nullptr,
+                            needs.spinning})
+    if (moved && !seen.count(moved))
+      return r.Fail(p + "/parts", std::string("expected a part named ") + moved + ": the " + tier.name + " moves it");
   int figures = 0;
   for (const Part& part : tier.parts) {
     figures += static_cast<int>(part.figures.size());
@@ -382,13 +441,19 @@ std::string Path(const std::vector<std::string>& names) {
   return out;
 }
 
-Json Dummy(const Tier& tier, const Part& part, const Figure& f, int slot, bool gunComponents) {
+// What a tier tree is written for: the bare shape (while the game has no gun types),
+// the game's template, or the showroom's copy (the weapon type and its moving parts,
+// but no slots, pool or laser sight: nothing hides its figures).
+enum class Use { Shape, Game, Armory };
+
+Json Dummy(const Tier& tier, const Part& part, const Figure& f, int slot, bool slotComponent) {
   const std::string name = "Dummy_" + std::to_string(slot);
   Json d = {{"template", "prefabs/Stickman"}, {"name", name}, {"position", Vec(f.position)},
             {"rotation", Euler(f.rotation)}, {"scale", Vec({f.scale, f.scale, f.scale})}};
-  if (gunComponents)
-    d["components"] = Json::array({{{"type", "StickmanDummy"},
-                                    {"fields", {{"rig", Path({tier.name, "GunParts", part.name, name, "Model/Hips"})}}}}});
+  if (slotComponent)
+    d["components"] = Json::array(
+        {{{"type", "StickmanDummy"},
+          {"fields", {{"rig", Path({tier.name, "Mount", "GunParts", part.name, name, "Model/Hips"})}}}}});
   Json ov = Json::array();
   ov.push_back({{"path", "Model"}, {"component", "SkinnedMeshRenderer"}, {"fields", {{"color", f.color}}}});
   // The slot holds its pose: no animation plays on it.
@@ -404,16 +469,55 @@ Json Dummy(const Tier& tier, const Part& part, const Figure& f, int slot, bool g
   return d;
 }
 
-Json BuildTier(const Tier& tier, bool gunComponents) {
-  Json gunParts = {{"name", "GunParts"}, {"position", Vec({0, tier.height, 0})}, {"children", Json::array()}};
+// The weapon type's component: the gun's fields and the parts the type moves. `root` is
+// the tier's path in its file.
+Json TypeComponent(const Tier& tier, const std::string& root, Use use) {
+  const TypeNeeds& needs = NeedsOf(tier.name);
+  const std::string parts = root + "/Mount/GunParts";
+  Json fields = {{"gunName", tier.gunName},
+                 {"_firingPoint", parts + "/FiringPoint"},
+                 {"_obstacleMask", Json::array({"Obstacle"})},
+                 {"_fireInterval", Round(tier.fireInterval, 0.001)},
+                 {"_range", Round(tier.range, 0.01)},
+                 {"bulletBlastIndex", tier.blastIndex},
+                 {"damage", tier.damage},
+                 {"_bulletTemplate", tier.bullet},
+                 {"_gunPartsParent", parts}};
+  // The showroom's guns do not aim: the range there fires them.
+  if (use == Use::Armory) fields["isArmed"] = false;
+  if (needs.topPart) fields["_topPart"] = parts + "/TopPart";
+  if (needs.casing) fields["_bulletCasingPoint"] = parts + "/CasingPoint";
+  if (needs.middlePart) fields["_middlePart"] = parts + "/" + needs.middlePart;
+  if (needs.magazine) fields["_magazinePart"] = parts + "/Magazine";
+  if (needs.spinning) fields["constantRotator"] = parts + "/" + needs.spinning;
+  if (needs.flame) fields["flameEffect"] = parts + "/Flame";
+  if (needs.paints) fields["_colors"] = tier.paints;
+  return {{"type", tier.name}, {"fields", std::move(fields)}};
+}
+
+Json BuildTier(const Tier& tier, Use use, const std::string& root) {
+  const TypeNeeds& needs = NeedsOf(tier.name);
+  Json gunParts = {{"name", "GunParts"}, {"children", Json::array()}};
   int slot = 0;
   for (const Part& part : tier.parts) {
-    Json p = {{"name", part.name}, {"position", Vec(part.pivot)}, {"children", Json::array()}};
-    for (const Figure& f : part.figures) p["children"].push_back(Dummy(tier, part, f, slot++, gunComponents));
+    Json p = {{"name", part.name}, {"position", Vec(part.pivot)}};
+    if (use != Use::Shape && needs.spinning && part.name == needs.spinning)
+      p["components"] = Json::array({{{"type", "ConstantRotator"}, {"fields", {{"axis", Vec(tier.spin, 0.1)}}}}});
+    p["children"] = Json::array();
+    for (const Figure& f : part.figures) p["children"].push_back(Dummy(tier, part, f, slot++, use == Use::Game));
     gunParts["children"].push_back(std::move(p));
   }
   gunParts["children"].push_back({{"name", "FiringPoint"}, {"position", Vec(tier.firingPoint)}});
   gunParts["children"].push_back({{"name", "CasingPoint"}, {"position", Vec(tier.casingPoint)}});
+  // The flame at the nozzle, pointing forward; the flamethrower plays it while it is the gun.
+  if (use != Use::Shape && needs.flame)
+    gunParts["children"].push_back({{"template", "prefabs/Effects/Flame"},
+                                    {"name", "Flame"},
+                                    {"position", Vec(tier.firingPoint)},
+                                    {"rotation", Json::array({90, 0, 0})}});
+  // The parts aim and recoil about their rest place at local zero; the mount holds them
+  // on the bore line.
+  Json mount = {{"name", "Mount"}, {"position", Vec({0, tier.height, 0})}, {"children", Json::array({std::move(gunParts)})}};
 
   // The laser sight: a thin beam from the muzzle forward (the gun's laser stretches it
   // to its range) and a small red figure under the barrel holding it. Both renderers
@@ -437,37 +541,86 @@ Json BuildTier(const Tier& tier, bool gunComponents) {
   Json laser = {{"name", "Laser"},
                 {"position", Vec(tier.firingPoint + Vector3(0, tier.height, 0))},
                 {"children", Json::array({beam, mesh})}};
-  Json root = {{"name", tier.name}};
-  if (gunComponents) {
-    const std::string n = tier.name;
-    root["components"] = Json::array(
-        {{{"type", "Gun"},
-          {"fields",
-           {{"gunName", tier.gunName},
-            {"_firingPoint", n + "/GunParts/FiringPoint"},
-            {"_obstacleMask", Json::array({"Obstacle"})},
-            {"_fireInterval", Round(tier.fireInterval, 0.001)},
-            {"_range", Round(tier.range, 0.01)},
-            {"bulletBlastIndex", 3},
-            {"damage", tier.damage},
-            {"_bulletTemplate", "prefabs/Bullet"},
-            {"_gunPartsParent", n + "/GunParts"}}}},
-         {{"type", "PoolController"}, {"fields", {{"bullet", "prefabs/Bullet"}}}}});
+  Json out = {{"name", tier.name}};
+  if (use == Use::Game) {
+    out["components"] =
+        Json::array({TypeComponent(tier, root, use), {{"type", "PoolController"}, {"fields", {{"bullet", tier.bullet}}}}});
     laser["components"] = Json::array(
-        {{{"type", "Laser"}, {"fields", {{"stickmanMesh", n + "/Laser/StickmanMesh"}, {"lazerMesh", n + "/Laser/Beam"}}}}});
+        {{{"type", "Laser"},
+          {"fields", {{"stickmanMesh", root + "/Laser/StickmanMesh"}, {"lazerMesh", root + "/Laser/Beam"}}}}});
+  } else if (use == Use::Armory) {
+    out["components"] = Json::array({TypeComponent(tier, root, use)});
   }
-  root["children"] = Json::array({std::move(gunParts), std::move(laser)});
-  return root;
+  out["children"] = Json::array({std::move(mount), std::move(laser)});
+  return out;
+}
+
+// The game's feedback managers, as the game scene holds them: the showroom's shots
+// launch the same effects and play the same sounds.
+Json FeedbackManagers() {
+  Json effects = Json::array();
+  for (const char* e : {"SparkImpact", "DustImpact", "HitBurst", "PaintSplat", "ShellImpact", "ExplosionCloud",
+                        "ExplosionFlash", "LaserImpact", "HeavyImpact", "PlasmaImpact", "Electricity", "Fire",
+                        "LaunchPuff", "PelletImpact", "SpentCasing"})
+    effects.push_back(std::string("prefabs/Effects/") + e);
+  return {{"name", "Managers"},
+          {"components",
+           Json::array({{{"type", "ParticleManager"}, {"fields", {{"particleEffects", effects}}}},
+                        {{"type", "AudioManager"},
+                         {"fields", {{"audios", Json::array({"Pop", "Pop_2", "Pop_3", "Pop_5"})},
+                                     {"_audioSrc", "prefabs/AudioSource"},
+                                     {"_defaultPoolSize", 10},
+                                     {"_maxPoolSize", 20}}}}})}};
+}
+
+// A small target beside a showroom weapon's muzzle, with its hit points over it. A
+// bullet lands one unit above and 1.2 units in front of a target's origin: the block is
+// placed so that this is the middle of its face.
+Json ShowroomTarget(const std::string& name, Vector3 centre, float half) {
+  const Vector3 origin = centre - Vector3(0, 1, -1.2f) - Vector3(0, 0, half + 0.05f);
+  const Vector3 model = centre - origin;
+  return {{"name", name},
+          {"layer", "Obstacle"},
+          {"position", Vec(origin)},
+          {"components",
+           Json::array({{{"type", "BreakableObstacle"},
+                         {"fields", {{"health", 999},
+                                     {"healthText", "Targets/" + name + "/HealthText"},
+                                     {"breakableObstacleModel", "Targets/" + name + "/Model"}}}},
+                        {{"type", "BoxCollider"},
+                         {"fields", {{"isTrigger", true}, {"center", Vec(model)}, {"size", Vec(Vector3::one() * (2 * half))}}}}})},
+          {"children",
+           Json::array({{{"name", "Model"},
+                         {"position", Vec(model)},
+                         {"scale", Vec(Vector3::one() * (2 * half))},
+                         {"components", Json::array({{{"type", "MeshRenderer"},
+                                                      {"fields", {{"mesh", "Box"}, {"color", "#F2994A"}}}}})}},
+                        {{"name", "HealthText"},
+                         {"position", Vec(model - Vector3(0, 0, half + 0.02f))},
+                         {"components", Json::array({{{"type", "WorldText"},
+                                                      {"fields", {{"text", "999"},
+                                                                  {"fontSize", 40},
+                                                                  {"color", "#FFFFFF"},
+                                                                  {"outlineWidth", 4},
+                                                                  {"scaleWithDistance", false}}}}})}}})}};
 }
 
 // The showroom: every tier seen from its right side and a little from the front and
 // above, muzzle to the right, in two columns read left to right and top to bottom,
-// each with its name and capacity.
-Json BuildArmory(const std::vector<Tier>& tiers) {
+// each with its name and capacity. With the gun types built, each weapon has a small
+// target beside its muzzle and the range fires the weapons at them in turn.
+Json BuildArmory(const std::vector<Tier>& tiers, bool withGun) {
   constexpr int kColumns = 2;
   constexpr float kColumnWidth = 6.8f, kRowHeight = 3.0f, kYaw = 72.0f, kPitch = 14.0f;
+  // Weapons a little smaller than in the game leave room for their targets.
+  constexpr float kScale = 0.85f, kTargetHalf = 0.35f, kTargetGap = 0.6f;
   const int rows = (static_cast<int>(tiers.size()) + kColumns - 1) / kColumns;
+  const float yaw = kYaw * Mathf::Deg2Rad;
+  const Vector3 along{std::sin(yaw), 0, std::cos(yaw)};  // a weapon's forward, in the world
   Json shelf = {{"name", "Armory"}, {"children", Json::array()}};
+  Json targets = {{"name", "Targets"}, {"components", Json::array({{{"type", "BreakableObstacleManager"}}})},
+                  {"children", Json::array()}};
+  Json guns = Json::array(), aims = Json::array();
   for (size_t i = 0; i < tiers.size(); ++i) {
     const Tier& t = tiers[i];
     const int col = static_cast<int>(i) % kColumns, row = static_cast<int>(i) / kColumns;
@@ -475,15 +628,22 @@ Json BuildArmory(const std::vector<Tier>& tiers) {
     const bool alone = row == rows - 1 && tiers.size() % kColumns == 1;
     const float cx = alone ? 0.0f : (col - (kColumns - 1) * 0.5f) * kColumnWidth;
     const float cy = ((rows - 1) * 0.5f - row) * kRowHeight;
-    // Turned, the weapon's z runs mostly along the screen's x: centre it on its slot.
-    const float midZ = (t.bounds.min.z + t.bounds.max.z) * 0.5f;
-    const float bottom = t.height + t.bounds.min.y;
-    const float yaw = kYaw * Mathf::Deg2Rad;
-    Json weapon = BuildTier(t, false);
-    shelf["children"].push_back({{"name", weapon["name"]},
-                                 {"position", Vec({cx - midZ * std::sin(yaw), cy - 0.75f - bottom, -midZ * std::cos(yaw)})},
-                                 {"rotation", Json::array({0, kYaw, 0})},
-                                 {"children", weapon["children"]}});
+    // Turned, the weapon's z runs mostly along the screen's x: the weapon and its target
+    // together are centred on the slot.
+    const Vector3 muzzle = (t.firingPoint + Vector3(0, t.height, 0)) * kScale;
+    const float back = t.bounds.min.z * kScale;
+    const float front = withGun ? muzzle.z + kTargetGap + 2 * kTargetHalf : t.bounds.max.z * kScale;
+    const float mid = (back + front) * 0.5f;
+    const float bottom = (t.height + t.bounds.min.y) * kScale;
+    const Vector3 at{cx - mid * along.x, cy - 0.75f - bottom, -mid * along.z};
+    Json weapon = BuildTier(t, withGun ? Use::Armory : Use::Shape, "Armory/" + t.name);
+    Json placed = {{"name", weapon["name"]},
+                   {"position", Vec(at)},
+                   {"rotation", Json::array({0, kYaw, 0})},
+                   {"scale", Vec(Vector3::one() * kScale)}};
+    if (weapon.contains("components")) placed["components"] = weapon["components"];
+    placed["children"] = weapon["children"];
+    shelf["children"].push_back(std::move(placed));
     shelf["children"].push_back(
         {{"name", t.name + " Label"},
          {"position", Vec({cx, cy - 1.2f, 0})},
@@ -495,19 +655,33 @@ Json BuildArmory(const std::vector<Tier>& tiers) {
                                     {"color", "#FFFFFF"},
                                     {"outlineColor", "#1D2733"},
                                     {"outlineWidth", 3}}}}})}});
+    if (withGun) {
+      const Vector3 muzzleAt = at + Quaternion::Euler(0, kYaw, 0) * muzzle;
+      const std::string name = t.name + " Target";
+      Vector3 centre = muzzleAt + along * (kTargetGap + kTargetHalf);
+      // The rocket's blast reaches 3 units either way in depth and 10 across: its target
+      // stands 4 units back (and a unit lower, to look level from the camera above) so
+      // that the blast takes it alone rather than half the shelf.
+      if (t.name == "RocketLauncher") centre = centre + Vector3(0, -1, 4);
+      targets["children"].push_back(ShowroomTarget(name, centre, kTargetHalf));
+      guns.push_back("Armory/" + t.name);
+      aims.push_back("Targets/" + name);
+    }
   }
   const float viewHeight = rows * kRowHeight + 1.0f;
   const float fov = 24.0f;
   const float distance = viewHeight * 0.5f / std::tan(fov * 0.5f * Mathf::Deg2Rad);
+  Json camera = Json::array({{{"type", "Camera"},
+                              {"fields", {{"fieldOfView", fov},
+                                          {"farClipPlane", Round(distance * 2, 1)},
+                                          {"backgroundColor", "#8FB9D9"}}}}});
+  if (withGun) camera.push_back({{"type", "AudioListener"}});
   Json objects = Json::array();
   objects.push_back({{"name", "Main Camera"},
                      {"tag", "MainCamera"},
                      {"position", Vec({0, distance * std::sin(kPitch * Mathf::Deg2Rad), -distance * std::cos(kPitch * Mathf::Deg2Rad)})},
                      {"rotation", Json::array({kPitch, 0, 0})},
-                     {"components", Json::array({{{"type", "Camera"},
-                                                  {"fields", {{"fieldOfView", fov},
-                                                              {"farClipPlane", Round(distance * 2, 1)},
-                                                              {"backgroundColor", "#8FB9D9"}}}}})}});
+                     {"components", std::move(camera)}});
   objects.push_back({{"name", "Directional Light"},
                      {"tag", "Light"},
                      {"rotation", Json::array({35, 25, 0})},
@@ -518,6 +692,13 @@ Json BuildArmory(const std::vector<Tier>& tiers) {
                      {"components", Json::array({{{"type", "SceneLighting"},
                                                   {"fields", {{"fog", false}, {"ambientLight", "#C3CCD9"}}}}})}});
   objects.push_back(std::move(shelf));
+  if (withGun) {
+    objects.push_back(FeedbackManagers());
+    objects.push_back(std::move(targets));
+    objects.push_back({{"name", "Range"},
+                       {"components", Json::array({{{"type", "ArmoryRange"},
+                                                    {"fields", {{"guns", std::move(guns)}, {"targets", std::move(aims)}}}}})}});
+  }
   return {{"objects", std::move(objects)}};
 }
 
@@ -571,14 +752,15 @@ bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std:
 
   Json lengths = Json::array();
   for (const Tier& t : tiers) {
-    out.push_back({"assets/prefabs/weapons/" + t.name + ".json", LevelGenerator::Format(BuildTier(t, withGun->get<bool>()))});
+    out.push_back({"assets/prefabs/weapons/" + t.name + ".json",
+                   LevelGenerator::Format(BuildTier(t, withGun->get<bool>() ? Use::Game : Use::Shape, t.name))});
     const float length = t.bounds.max.z - t.bounds.min.z;
     const int rounded = static_cast<int>(std::ceil(length - 1e-3f));
     lengths.push_back(rounded);
     if (summaries)
       summaries->push_back({t.name, t.gunName, t.capacity, t.damage, t.fireInterval, t.range, length, rounded});
   }
-  out.push_back({"assets/scenes/Armory.json", LevelGenerator::Format(BuildArmory(tiers))});
+  out.push_back({"assets/scenes/Armory.json", LevelGenerator::Format(BuildArmory(tiers, withGun->get<bool>()))});
   out.push_back({"tools/weapons/lengths.json", LevelGenerator::Format({{"weponLenghts", lengths}})});
   return true;
 }

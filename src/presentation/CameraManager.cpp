@@ -1,10 +1,13 @@
 #include "presentation/CameraManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/math/Ease.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -63,11 +66,33 @@ void CameraManager::ShakeCamera(float duration, float amount) {
   VirtualCamera* cam = GetActiveVirtualCamera();
   if (!cam) return LogNoCamera("shake");
   cam->noise.amplitudeGain = amount;  // at full strength from this frame on
-  Ref<VirtualCamera> ref(cam);
   // Overlapping shakes each keep writing; the one made last writes last in a frame.
-  Tweens::FloatValue(amount, 0.0f, duration, [ref](float gain) {
-    if (VirtualCamera* c = ref.Get()) c->noise.amplitudeGain = gain;
-  }).SetTarget(this);
+  if (shakeCount_ == kMaxShakes) {
+    std::move(shakes_.begin() + 1, shakes_.end(), shakes_.begin());
+    --shakeCount_;
+  }
+  Shake& shake = shakes_[shakeCount_++];
+  shake.camera = cam;
+  shake.amount = amount;
+  shake.duration = duration;
+  shake.elapsed = 0;
+}
+
+void CameraManager::Update() {
+  size_t kept = 0;
+  for (size_t i = 0; i < shakeCount_; ++i) {
+    Shake& shake = shakes_[i];
+    shake.elapsed += Time::deltaTime();
+    const float t = shake.duration > 0 ? std::min(1.0f, shake.elapsed / shake.duration) : 1.0f;
+    if (VirtualCamera* cam = shake.camera.Get())
+      cam->noise.amplitudeGain = shake.amount + (0.0f - shake.amount) * EaseValue(Tweens::DefaultEase(), t);
+    if (t < 1.0f && shake.camera) {
+      if (kept != i) shakes_[kept] = std::move(shake);
+      ++kept;
+    }
+  }
+  for (size_t i = kept; i < shakeCount_; ++i) shakes_[i].camera = nullptr;
+  shakeCount_ = kept;
 }
 
 void CameraManager::TranslateCameraBodyFollowOffset(Vector3 targetOffset, float duration) {

@@ -3,6 +3,7 @@
 // when the scene loads), 1 follows the run, 2 frames the level-end road. The real
 // camera's brain follows whichever one is live and blends between them; this
 // manager picks the live one, shakes it and moves its framing with tweens.
+#include <array>
 #include <vector>
 
 #include "platform/assets/Fields.h"
@@ -57,8 +58,24 @@ class CameraManager : public MonoSingleton<CameraManager> {
 
   /// The cameras are collected when the manager first runs.
   void Start() override;
+  /// The shakes under way fade.
+  void Update() override;
+
+  /// Most shakes that run at once; a new one beyond them takes the oldest one's place.
+  static constexpr size_t kMaxShakes = 8;
 
  private:
+  // A shake under way: the camera's noise amplitude from `amount` to 0 over `duration`
+  // seconds of game time, with the tweens' default ease. Each frame the shakes write in
+  // the order they were made, so the one made last writes last. Kept in place of a value
+  // tween, which costs an allocation per shake (grenades and rockets shake on every hit).
+  struct Shake {
+    Ref<VirtualCamera> camera;
+    float amount = 0, duration = 0, elapsed = 0;
+  };
+  std::array<Shake, kMaxShakes> shakes_;
+  size_t shakeCount_ = 0;
+
   Coroutine ActivateAfter(int index, float delay);
   // Offset tweens that write the camera on every update and die with the manager.
   void TweenFollowOffset(VirtualCamera& cam, Vector3 to, float duration);

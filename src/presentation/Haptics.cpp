@@ -4,17 +4,23 @@
 #include "presentation/DataManager.h"
 
 namespace rs {
+namespace {
+int played[5] = {};
+}  // namespace
 
-void Haptics::Pulse() {
+int Haptics::Played(Kind kind) { return played[static_cast<int>(kind)]; }
+
+void Haptics::Pulse(Kind kind) {
   if (!DataManager::GetVibration()) return;
+  ++played[static_cast<int>(kind)];
   HapticsDevice::Current().Impact(kMediumImpact);
 }
 
-void Haptics::Light() { Pulse(); }
-void Haptics::Medium() { Pulse(); }
-void Haptics::Heavy() { Pulse(); }
-void Haptics::Soft() { Pulse(); }
-void Haptics::Success() { Pulse(); }
+void Haptics::Light() { Pulse(Kind::Light); }
+void Haptics::Medium() { Pulse(Kind::Medium); }
+void Haptics::Heavy() { Pulse(Kind::Heavy); }
+void Haptics::Soft() { Pulse(Kind::Soft); }
+void Haptics::Success() { Pulse(Kind::Success); }
 
 void Haptics::Continuous(float intensity, float sharpnes, float duration) {
   (void)sharpnes;

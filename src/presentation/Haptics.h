@@ -10,6 +10,12 @@ class Haptics {
   /// Strength of the one impact pulse every named pulse plays (0..1).
   static constexpr float kMediumImpact = 0.5f;
 
+  /// The named pulses.
+  enum class Kind { Light, Medium, Heavy, Soft, Success };
+  /// Pulses of `kind` played (vibration on) since the program started: what the game
+  /// meant, which the device cannot tell apart.
+  static int Played(Kind kind);
+
   /// Small pickups and light guns.
   static void Light();
   /// Most recoils, contacts, upgrades and toggles.
@@ -26,7 +32,7 @@ class Haptics {
   static void Continuous(float intensity, float sharpnes, float duration);
 
  private:
-  static void Pulse();
+  static void Pulse(Kind kind);
 };
 
 }  // namespace rs

@@ -51,7 +51,7 @@ class ParticleManager : public MonoSingleton<ParticleManager> {
 
   /// Most copies of one world effect kept for reuse; launches beyond them make
   /// copies that remove themselves as before.
-  static constexpr size_t kMaxKeptPerEffect = 16;
+  static constexpr size_t kMaxKeptPerEffect = 64;
 
  private:
   // A copy of a world effect kept for reuse: switched off once played.

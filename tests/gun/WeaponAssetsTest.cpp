@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "core/RecipeReader.h"
+#include "gun/ArmoryRange.h"
+#include "gun/Gun.h"
 #include "gun/WeaponGenerator.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/TextFile.h"
@@ -15,6 +17,7 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
+#include "track/Breakable.h"
 #include "support/TestWorld.h"
 
 namespace rs::test {
@@ -109,7 +112,8 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
     GameObject* gun = tw.Instantiate("prefabs/weapons/" + name);
     ASSERT_NE(gun, nullptr);
     Transform& root = gun->transform();
-    for (const char* path : {"GunParts", "GunParts/Body", "GunParts/FiringPoint", "GunParts/CasingPoint", "Laser",
+    for (const char* path : {"Mount/GunParts", "Mount/GunParts/Body", "Mount/GunParts/FiringPoint",
+                             "Mount/GunParts/CasingPoint", "Laser",
                              "Laser/Beam", "Laser/StickmanMesh"})
       EXPECT_NE(root.Find(path), nullptr) << path;
     // The laser sight's two renderers, off until the sight is unlocked.
@@ -119,7 +123,7 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
       EXPECT_FALSE(renderer->enabled()) << path;
     }
     if (auto it = movingPart.find(name); it != movingPart.end()) {
-      EXPECT_NE(root.Find("GunParts/" + it->second), nullptr);
+      EXPECT_NE(root.Find("Mount/GunParts/" + it->second), nullptr);
     }
 
     std::vector<Transform*> dummies;
@@ -137,7 +141,7 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
       EXPECT_FALSE(model->gameObject().GetComponent<Animator>()->enabled());
     }
     // The muzzle is the front of the weapon.
-    const float muzzle = root.Find("GunParts/FiringPoint")->position().z;
+    const float muzzle = root.Find("Mount/GunParts/FiringPoint")->position().z;
     for (Transform* d : dummies) EXPECT_LE(d->position().z, muzzle);
     tw.world().DestroyImmediate(gun);
   }
@@ -162,13 +166,39 @@ TEST(WeaponAssets, TheArmoryShowsEveryTierFull) {
   }
 }
 
+// The showroom's range fires each weapon at its own target in turn.
+TEST(WeaponAssets, TheArmoryFiresEachWeaponAtItsTargetInTurn) {
+  TestWorld tw;
+  ASSERT_TRUE(tw.LoadScene("Armory"));
+  ArmoryRange* range = nullptr;
+  for (GameObject* r : tw.world().roots())
+    if (!range) range = r->GetComponent<ArmoryRange>();
+  ASSERT_NE(range, nullptr);
+  ASSERT_EQ(range->guns.size(), WeaponGenerator::TierNames().size());
+  ASSERT_EQ(range->targets.size(), range->guns.size());
+  // One round, before the next begins.
+  tw.Seconds(range->firstDelay + range->turnSeconds * 15 * 1.2f);
+  for (size_t i = 0; i < range->guns.size(); ++i) {
+    SCOPED_TRACE(WeaponGenerator::TierNames()[i]);
+    ASSERT_TRUE(range->guns[i]);
+    EXPECT_EQ(ComponentRegistry::Instance().TypeOf(*range->guns[i])->name, WeaponGenerator::TierNames()[i]);
+    EXPECT_GT(range->guns[i]->lastFireTime, i == 0 ? 0.0f : range->guns[i - 1]->lastFireTime) << "after the one before";
+  }
+  tw.Seconds(3.0f);
+  for (size_t i = 0; i < range->targets.size(); ++i) {
+    SCOPED_TRACE(WeaponGenerator::TierNames()[i]);
+    ASSERT_TRUE(range->targets[i]) << "no target breaks";
+    EXPECT_LT(range->targets[i]->health, range->mendTo) << "its number falls";
+  }
+}
+
 // The slots take the colours and bone poses the recipe gives: a lying figure has its
 // arms over its head, and the part's colour.
 TEST(WeaponAssets, SlotsArePosedAndColouredAsTheRecipeSays) {
   TestWorld tw;
   GameObject* gun = tw.Instantiate("prefabs/weapons/Pistol");
   ASSERT_NE(gun, nullptr);
-  Transform* slide = gun->transform().Find("GunParts/TopPart/Dummy_0");
+  Transform* slide = gun->transform().Find("Mount/GunParts/TopPart/Dummy_0");
   ASSERT_NE(slide, nullptr);
   const Json recipe = Recipe();
   const Json& pistol = recipe["tiers"][0];
@@ -199,26 +229,26 @@ TEST(WeaponAssets, WithTheGunComponentsEveryReferencePointsIntoItsTier) {
     const Json t = Json::parse(files[i].text);
     ASSERT_EQ(t["components"].size(), 2u);
     const Json& gun = t["components"][0];
-    EXPECT_EQ(gun["type"], "Gun");
+    EXPECT_EQ(gun["type"], name) << "the tier's component is its weapon type";
     const Json& tier = recipe["tiers"][i];
     EXPECT_EQ(gun["fields"]["gunName"], tier["gunName"]);
     EXPECT_EQ(gun["fields"]["damage"], tier["damage"]);
     EXPECT_NEAR(gun["fields"]["_fireInterval"].get<double>(), tier["fireInterval"].get<double>(), 1e-6);
     EXPECT_NEAR(gun["fields"]["_range"].get<double>(), tier["range"].get<double>(), 1e-6);
-    EXPECT_EQ(gun["fields"]["_firingPoint"], name + "/GunParts/FiringPoint");
-    EXPECT_EQ(gun["fields"]["_gunPartsParent"], name + "/GunParts");
-    EXPECT_EQ(gun["fields"]["_bulletTemplate"], "prefabs/Bullet");
+    EXPECT_EQ(gun["fields"]["_firingPoint"], name + "/Mount/GunParts/FiringPoint");
+    EXPECT_EQ(gun["fields"]["_gunPartsParent"], name + "/Mount/GunParts");
     EXPECT_EQ(t["components"][1]["type"], "PoolController");
+    EXPECT_EQ(t["components"][1]["fields"]["bullet"], gun["fields"]["_bulletTemplate"]) << "the pool makes the gun's bullet";
     const Json& laser = t["children"][1];
     EXPECT_EQ(laser["components"][0]["fields"]["lazerMesh"], name + "/Laser/Beam");
     EXPECT_EQ(laser["components"][0]["fields"]["stickmanMesh"], name + "/Laser/StickmanMesh");
     // Every slot names its own skeleton, found by walking the file's names.
     int slots = 0;
-    for (const Json& part : t["children"][0]["children"]) {
+    for (const Json& part : t["children"][0]["children"][0]["children"]) {
       if (!part.contains("children")) continue;
       for (const Json& d : part["children"]) {
         const std::string rig = d["components"][0]["fields"]["rig"].get<std::string>();
-        EXPECT_EQ(rig, name + "/GunParts/" + part["name"].get<std::string>() + "/Dummy_" + std::to_string(slots) +
+        EXPECT_EQ(rig, name + "/Mount/GunParts/" + part["name"].get<std::string>() + "/Dummy_" + std::to_string(slots) +
                            "/Model/Hips");
         EXPECT_EQ(d["components"][0]["type"], "StickmanDummy");
         ++slots;

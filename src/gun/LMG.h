@@ -1,0 +1,27 @@
+#pragma once
+// The light machine gun: a long bolt kick, the muzzle climbing and a sharp shove
+// of the whole gun, a mid-sized casing.
+#include "gun/Gun.h"
+#include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
+
+namespace rs {
+
+class LMG : public Gun {
+ public:
+  static void DeclareFields(FieldList<LMG>& f);
+
+  /// The bolt cover that kicks back.
+  Ref<GameObject> _topPart;
+  /// Where the casing flies out.
+  Ref<GameObject> _bulletCasingPoint;
+
+  void KnockBack() override;
+  void KnockBackWithNoHaptic() override;
+
+ private:
+  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
+  void PlayRecoil(bool withFeedback);
+};
+
+}  // namespace rs

@@ -1,0 +1,29 @@
+#pragma once
+// The revolver: the cylinder rolls on by a chamber, the hammer strap and the whole
+// gun kick back, a casing.
+#include "gun/Gun.h"
+#include "platform/assets/Fields.h"
+#include "platform/core/Object.h"
+
+namespace rs {
+
+class Revolver : public Gun {
+ public:
+  static void DeclareFields(FieldList<Revolver>& f);
+
+  /// The cylinder.
+  Ref<GameObject> _middlePart;
+  /// The strap over the cylinder that kicks back.
+  Ref<GameObject> _topPart;
+  /// Where the casing flies out.
+  Ref<GameObject> _bulletCasingPoint;
+
+  void KnockBack() override;
+  void KnockBackWithNoHaptic() override;
+
+ private:
+  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
+  void PlayRecoil(bool withFeedback);
+};
+
+}  // namespace rs
