@@ -258,6 +258,30 @@ TEST(WeaponAssets, WithTheGunComponentsEveryReferencePointsIntoItsTier) {
   }
 }
 
+// A shot's blast is launched at every landing, several a second: a looping effect
+// there would pile up burning copies that never go.
+TEST(WeaponAssets, EachTiersBlastEffectPlaysOnce) {
+  const Json scene = Json::parse(ReadText(std::string(RUNSHOT_ASSET_DIR) + "/scenes/Game.json"));
+  const Json* effects = FindMember(scene, "particleEffects");
+  ASSERT_NE(effects, nullptr);
+  for (const std::string& name : WeaponGenerator::TierNames()) {
+    SCOPED_TRACE(name);
+    const Json tier = Json::parse(ReadText(std::string(RUNSHOT_ASSET_DIR) + "/prefabs/weapons/" + name + ".json"));
+    const int index = tier["components"][0]["fields"].value("bulletBlastIndex", 3);
+    ASSERT_LT(index, static_cast<int>(effects->size()));
+    const Json effect =
+        Json::parse(ReadText(std::string(RUNSHOT_ASSET_DIR) + "/" + (*effects)[index].get<std::string>() + ".json"));
+    std::function<bool(const Json&)> loops = [&](const Json& j) {
+      if (j.is_object() && j.value("looping", false)) return true;
+      if (j.is_structured())
+        for (const Json& v : j)
+          if (loops(v)) return true;
+      return false;
+    };
+    EXPECT_FALSE(loops(effect)) << (*effects)[index];
+  }
+}
+
 TEST(WeaponAssets, TheGeneratorRefusesARecipeThatDoesNotFit) {
   const struct {
     const char* pointer;  // where the recipe is changed
