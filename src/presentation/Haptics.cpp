@@ -15,6 +15,7 @@ void Haptics::Medium() { Pulse(); }
 void Haptics::Heavy() { Pulse(); }
 void Haptics::Soft() { Pulse(); }
 void Haptics::Success() { Pulse(); }
+void Haptics::Failure() { Pulse(); }
 
 void Haptics::Continuous(float intensity, float sharpnes, float duration) {
   (void)sharpnes;
