@@ -5,7 +5,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/math/Ease.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "track/TrackCalls.h"
@@ -33,7 +35,26 @@ void JumpRamp::Awake() {
   if (GameManager* game = GameManager::Instance()) game->OnGunChanged.Add(this, &JumpRamp::HandleAvailability);
 }
 
-void JumpRamp::Start() { RestartArrows(); }
+void JumpRamp::Start() {
+  litAt_.assign(arrows.size(), -1.0f);
+  RestartArrows();
+}
+
+void JumpRamp::Update() {
+  const float now = Time::time();
+  for (size_t i = 0; i < litAt_.size() && i < arrows.size(); ++i) {
+    if (litAt_[i] < 0) continue;
+    SpriteRenderer* arrow = arrows[i].Get();
+    const float t = (now - litAt_[i]) / kArrowFadeSeconds;
+    if (!arrow || t >= 1.0f) {
+      if (arrow) arrow->color = Color::white();
+      litAt_[i] = -1.0f;
+      continue;
+    }
+    // The tweening service's default ease, as a colour tween would take.
+    arrow->color = Color::LerpUnclamped(kArrowColor, Color::white(), EaseValue(Tweens::DefaultEase(), t));
+  }
+}
 
 void JumpRamp::HandleAvailability(int gunIndex) {
   if (gunIndex != kAvailableGunIndex) return;
@@ -51,15 +72,13 @@ void JumpRamp::RestartArrows() {
 
 Coroutine JumpRamp::ArrowAnimation() {
   for (;;) {
-    for (const Ref<SpriteRenderer>& ref : arrows) {
-      SpriteRenderer* arrow = ref.Get();
+    for (size_t i = 0; i < arrows.size(); ++i) {
+      SpriteRenderer* arrow = arrows[i].Get();
       if (!arrow) continue;
       Transform& t = arrow->transform();
       t.SetLocalScale(Vector3::one());
-      arrow->color = kArrowColor;
-      Tweens::ColorTo(
-          arrow, [arrow] { return arrow->color; }, [arrow](Color c) { arrow->color = c; }, Color::white(),
-          kArrowFadeSeconds);
+      arrow->color = kArrowColor;  // then to white over 0.2 s (Update)
+      if (i < litAt_.size()) litAt_[i] = Time::time();
       Tweens::PunchScale(t, Vector3::one() * kArrowPunch, kArrowPunchSeconds, 0, 0);
       co_await Seconds(kBetweenArrows);
     }

@@ -43,6 +43,8 @@ class JumpRamp : public Interractable {
   void Awake() override;
   /// The arrows start running.
   void Start() override;
+  /// The lit arrows fade back to white.
+  void Update() override;
   /// The gun moved to tier `gunIndex`: at the ramp's tier the ramp opens.
   void HandleAvailability(int gunIndex);
   /// The runner's jump.
@@ -55,6 +57,10 @@ class JumpRamp : public Interractable {
   Coroutine ArrowAnimation();
   void RestartArrows();
   CoroutineHandle arrowsRun_;
+  // When each arrow lit up (game time; below 0: fading done). The fade is stepped
+  // here rather than by a colour tween, which would allocate its setter every time
+  // an arrow lights up, several times a second for as long as the ramp stands.
+  std::vector<float> litAt_;
   bool available_ = false;
 };
 

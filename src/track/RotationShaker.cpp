@@ -30,13 +30,13 @@ Coroutine RotationShaker::PulseLoop() {
   }
 }
 
+// The three steps one after another by their delays: a sequence would build its
+// list of steps anew at every pulse.
 void RotationShaker::Pulse() {
   Transform& t = transform();
-  Tweens::NewSequence()
-      .Append(Tweens::Scale(t, scaleAmount, kScaleSeconds))
-      .Append(Tweens::ShakeRotation(t, kShakeSeconds, Vector3{0, 0, rotateAmount}, 10, 0, true))
-      .Append(Tweens::Scale(t, 1.0f, kScaleSeconds))
-      .SetTarget(&gameObject());
+  Tweens::Scale(t, scaleAmount, kScaleSeconds);
+  Tweens::ShakeRotation(t, kShakeSeconds, Vector3{0, 0, rotateAmount}, 10, 0, true).SetDelay(kScaleSeconds);
+  Tweens::Scale(t, 1.0f, kScaleSeconds).SetDelay(kScaleSeconds + kShakeSeconds);
 }
 
 }  // namespace rs

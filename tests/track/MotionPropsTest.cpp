@@ -109,7 +109,7 @@ TEST(MotionProps, ShakingAgainAddsAnOverlappingPulseLoop) {
 
   const int before = Tweens::Count();
   shaker->StartShaking();
-  EXPECT_EQ(Tweens::Count(), before + 1) << "a second loop, its own pulse under way";
+  EXPECT_EQ(Tweens::Count(), before + 3) << "a second loop, its own pulse under way";
 }
 
 TEST(MotionProps, ABillboardTakesTheCamerasRotationAfterTheFramesSteps) {
