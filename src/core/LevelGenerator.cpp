@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "core/RecipeReader.h"
+#include "core/TrackPlacement.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Random.h"
 
@@ -35,15 +37,16 @@ struct Environment {
   std::vector<Prop> props;
 };
 
-// One thing placed on the main track: a group of stickmen to pick up, or a
-// breakable target with stickmen hidden inside.
+// One thing placed on the main track: a group of stickmen to pick up, a
+// breakable target with stickmen hidden inside, or another track object.
 struct TrackObject {
-  enum class Kind { Stickmen, Target } kind = Kind::Stickmen;
+  enum class Kind { Stickmen, Target, Placed } kind = Kind::Stickmen;
   double x = 0, z = 0;
   int count = 1;                 // stickmen in the group
   bool line = false;             // stickmen one behind the other instead of side by side
   std::string targetTemplate;    // "prefabs/Targets/Block"
   int health = 1, damage = 1, rewards = 0;
+  TrackPlacement::Item placed;   // Kind::Placed
 };
 
 struct LevelPlan {
@@ -52,6 +55,7 @@ struct LevelPlan {
   double length = 100, width = 8;
   int maxGunIndex = 0, environmentIndex = 0;
   bool varianted = false;
+  bool gallery = false;  // a gallery's scene brings the carried pile and the forward line
   double shortLength = 0, longLength = 0;
   std::vector<TrackObject> track;
 };
@@ -162,14 +166,26 @@ bool ReadEnvironments(Reader& r, const Json& recipe, double& groundWidth, double
 
 // One entry of a level's "track" list: {"stickmen": 3, "z": 20} or
 // {"target": "prefabs/Targets/Block", "z": 40, "health": 6, "damage": 2, "rewards": 2}.
+TrackPlacement::LevelInfo PlacementInfo(const LevelPlan& plan, const Style& style) {
+  return {plan.maxGunIndex, plan.width, plan.gallery, style.stickmanTemplate};
+}
+
 bool ReadTrackObject(Reader& r, const Json& j, const std::string& p, const Style& style, const LevelPlan& plan,
                      TrackObject& out) {
   if (!j.is_object()) return r.Fail(p, "expected an object");
   const double halfWidth = plan.width / 2;
   if (!r.Number(j, "z", p, 0, plan.length, out.z) || !r.Number(j, "x", p, -halfWidth, halfWidth, out.x, false))
     return false;
+  if (TrackPlacement::IsPlacement(j)) {
+    out.kind = TrackObject::Kind::Placed;
+    out.placed.x = out.x;
+    out.placed.z = out.z;
+    return TrackPlacement::Read(r, j, p, PlacementInfo(plan, style), out.placed);
+  }
   const bool stickmen = j.contains("stickmen"), target = j.contains("target");
-  if (stickmen == target) return r.Fail(p, "expected either \"stickmen\" (a count) or \"target\" (a template)");
+  if (stickmen == target)
+    return r.Fail(p, "expected either \"stickmen\" (a count) or \"target\" (a template), or one of the track objects "
+                     "(gates, hazard, ramp, coins, barrel, skinCase, safe, giant, platform, wall, crates, parts, pad)");
   std::set<std::string> known = {"z", "x"};
   if (stickmen) {
     out.kind = TrackObject::Kind::Stickmen;
@@ -272,7 +288,14 @@ Json BuildTrackObjects(const LevelPlan& plan, const Style& s) {
   const std::string parent = plan.rootName + "/Track Objects";
   Json children = Json::array();
   int groups = 0, targets = 0;
+  std::map<std::string, int> placed;  // objects of each kind so far, for their names
   for (const TrackObject& o : plan.track) {
+    if (o.kind == TrackObject::Kind::Placed) {
+      const Json& e = o.placed.entry;
+      const std::string key = o.placed.kind == "hazard" ? e["hazard"].get<std::string>() : o.placed.kind;
+      children.push_back(TrackPlacement::Build(o.placed, parent, ++placed[key], PlacementInfo(plan, s)));
+      continue;
+    }
     if (o.kind == TrackObject::Kind::Stickmen) {
       Json men = Json::array();
       for (int i = 0; i < o.count; ++i) {
@@ -470,6 +493,26 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
     plan.file = "Levels/Bonus_" + std::to_string(index) + ".json";
     if (!ReadLevel(r, (*bonus)[i], p, style, static_cast<int>(envs.size()), plan)) return failed();
     out.push_back({plan.file, Format(BuildLevel(plan, style))});
+  }
+
+  // Galleries: short tracks of every kind for a scene of their own ("Levels/<name>").
+  if (const Json* galleries = r.Member(recipe, "galleries", "", false)) {
+    if (!galleries->is_array()) return r.Fail("/galleries", "expected a list of galleries"), failed();
+    std::set<std::string> names;
+    for (size_t i = 0; i < galleries->size(); ++i) {
+      const std::string p = "/galleries/" + std::to_string(i);
+      LevelPlan plan;
+      if (!r.String((*galleries)[i], "name", p, plan.rootName)) return failed();
+      if (plan.rootName.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") != std::string::npos ||
+          !names.insert(plan.rootName).second)
+        return r.Fail(p + "/name", "expected a unique name of letters"), failed();
+      Json level = (*galleries)[i];
+      level.erase("name");
+      plan.file = "Levels/" + plan.rootName + ".json";
+      plan.gallery = true;
+      if (!ReadLevel(r, level, p, style, static_cast<int>(envs.size()), plan)) return failed();
+      out.push_back({plan.file, Format(BuildLevel(plan, style))});
+    }
   }
 
   out.push_back({"prefabs/Environments.json",

@@ -19,7 +19,8 @@ void LevelManager::DeclareFields(FieldList<LevelManager>& f) {
   f.Add("debugMode", &LevelManager::debugMode)
       .Add("levelIndex", &LevelManager::levelIndex)
       .Add("isBonusLevel", &LevelManager::isBonusLevel)
-      .Add("bonusLevelIndex", &LevelManager::bonusLevelIndex);
+      .Add("bonusLevelIndex", &LevelManager::bonusLevelIndex)
+      .Add("levelAsset", &LevelManager::levelAsset);
 }
 
 void LevelManager::Init() {
@@ -50,7 +51,12 @@ void LevelManager::HandleLevelOperations() {
   bonusLevelIndex = Prefs::GetInt(kBonusLevelIndex, 0);
 
   GameObject* level = nullptr;
-  if (isBonusLevel) {
+  if (!levelAsset.empty()) {
+    std::string error;
+    level = CreateLevel(levelAsset, error);
+    if (!level) Log::Error("LevelManager: " + levelAsset + " cannot be played (" + error + "); playing the stored level");
+  }
+  if (!level && isBonusLevel) {
     std::string error;
     level = CreateLevel(BonusLevelPath(bonusLevelIndex), error);
     // Cleared also when the bonus level cannot be made: the next load must not try again.
@@ -63,7 +69,8 @@ void LevelManager::HandleLevelOperations() {
   if (!level) level = CreateMainLevel(GetCurrentLevelIndex() + 1);
   levelObject = level;
 
-  if (GetCurrentLevelIndex() == 0 && RemoteConfigManager::SkipToShotgun()) {
+  // A scene's own track leaves the level counters alone.
+  if (levelAsset.empty() && GetCurrentLevelIndex() == 0 && RemoteConfigManager::SkipToShotgun()) {
     if (SceneController* sc = SceneController::Instance()) {
       sc->IncrementLevelNo(kSkipToShotgunJump);
       // The display number stays; storing it keeps the jumped analytics number from

@@ -44,6 +44,9 @@ class LevelManager : public MonoSingleton<LevelManager> {
   bool isBonusLevel = false;
   /// The bonus level's number.
   int bonusLevelIndex = 0;
+  /// When set, this load plays that asset ("Levels/TrackGallery") instead of the
+  /// stored level: a scene of its own track. Empty in the game scene.
+  std::string levelAsset;
   /// The level object created for this load.
   Ref<GameObject> levelObject;
   /// The asset the level was created from ("Levels/5"); empty when none.

@@ -30,6 +30,7 @@
 #include "presentation/Haptics.h"
 #include "presentation/ParticleManager.h"
 #include "track/Breakable.h"
+#include "track/BreakbableWall.h"
 #include "ui/UICollectable.h"
 
 namespace rs {
@@ -298,7 +299,8 @@ void Gun::EmptyFire() {
 }
 
 void Gun::FireToLevelEndWall(Transform& target) {
-  if (Breakable* wall = target.gameObject().GetComponent<Breakable>()) wall->TakeDamage(1);
+  if (BreakbableWall* wall = target.gameObject().GetComponent<BreakbableWall>()) wall->TakeDamage(1);
+  else if (Breakable* breakable = target.gameObject().GetComponent<Breakable>()) breakable->TakeDamage(1);
   lastFireTime = Time::time();
   if (CollectableStickman* bullet = ConsumeStickmen()) {
     Transform& t = bullet->transform();

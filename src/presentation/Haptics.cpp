@@ -5,7 +5,7 @@
 
 namespace rs {
 namespace {
-int played[5] = {};
+int played[6] = {};
 }  // namespace
 
 int Haptics::Played(Kind kind) { return played[static_cast<int>(kind)]; }
@@ -21,6 +21,7 @@ void Haptics::Medium() { Pulse(Kind::Medium); }
 void Haptics::Heavy() { Pulse(Kind::Heavy); }
 void Haptics::Soft() { Pulse(Kind::Soft); }
 void Haptics::Success() { Pulse(Kind::Success); }
+void Haptics::Failure() { Pulse(Kind::Failure); }
 
 void Haptics::Continuous(float intensity, float sharpnes, float duration) {
   (void)sharpnes;

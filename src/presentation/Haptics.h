@@ -1,6 +1,6 @@
 #pragma once
-// Vibration pulses for the game's feedback. The five pulse names say what the
-// caller means (a light pickup, a heavy explosion); all five play the same
+// Vibration pulses for the game's feedback. The six pulse names say what the
+// caller means (a light pickup, a heavy explosion); all six play the same
 // medium impact, as the game's feel was tuned with. Every call does nothing
 // while the player has vibration off.
 namespace rs {
@@ -11,7 +11,7 @@ class Haptics {
   static constexpr float kMediumImpact = 0.5f;
 
   /// The named pulses.
-  enum class Kind { Light, Medium, Heavy, Soft, Success };
+  enum class Kind { Light, Medium, Heavy, Soft, Success, Failure };
   /// Pulses of `kind` played (vibration on) since the program started: what the game
   /// meant, which the device cannot tell apart.
   static int Played(Kind kind);
@@ -26,6 +26,8 @@ class Haptics {
   static void Soft();
   /// Claimed money starts flying to the counter.
   static void Success();
+  /// Something was lost (parts knocked off a line).
+  static void Failure();
   /// A continuous vibration for `duration` seconds at `intensity` 0..1. Our
   /// devices have no sharpness control, so `sharpnes` is accepted and unused;
   /// there is no fallback pattern.

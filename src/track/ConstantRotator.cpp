@@ -11,9 +11,10 @@
 
 namespace rs {
 namespace {
-float Normalised(float degrees) {
-  const float r = std::fmod(degrees, 360.0f);
-  return r < 0.0f ? r + 360.0f : r;
+float Wrap360(float a) {
+  a = std::fmod(a, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a;
 }
 }  // namespace
 
@@ -21,27 +22,37 @@ void ConstantRotator::DeclareFields(FieldList<ConstantRotator>& f) {
   f.Add("axis", &ConstantRotator::axis).Add("rotateSpeed", &ConstantRotator::rotateSpeed);
 }
 
+RS_REGISTER_COMPONENT(ConstantRotator);
+
 void ConstantRotator::Start() { _transform = &transform(); }
 
+void ConstantRotator::FinishFade() {
+  fadeLeft_ = 0;
+  rotateSpeed = 1;
+}
+
 void ConstantRotator::Update() {
-  if (fadeLeft_ > 0.0f) {
+  if (fadeLeft_ > 0) {
     fadeLeft_ = std::max(0.0f, fadeLeft_ - Time::deltaTime());
-    const float progress = 1.0f - fadeLeft_ / kFadeSeconds;
+    const float progress = 1.0f - fadeLeft_ / kBurstFadeSeconds;
     rotateSpeed = burst_ + (1.0f - burst_) * EaseValue(Tweens::DefaultEase(), progress);
   }
-  Transform& t = _transform ? *_transform : transform();
-  const Vector3 e = t.localEulerAngles();
-  const Vector3 now{Normalised(e.x), Normalised(e.y), Normalised(e.z)};
-  t.SetLocalEulerAngles(now + axis * Time::deltaTime() * rotateSpeed);
+  Transform* t = _transform.Get();
+  if (!t) t = &transform();
+  if (!hasWritten_ || t->localRotation() != written_) euler_ = t->localEulerAngles();
+  const Vector3 step = axis * (Time::deltaTime() * rotateSpeed);
+  euler_ = Vector3{Wrap360(euler_.x + step.x), Wrap360(euler_.y + step.y), Wrap360(euler_.z + step.z)};
+  t->SetLocalEulerAngles(euler_);
+  written_ = t->localRotation();
+  hasWritten_ = true;
 }
 
 void ConstantRotator::SetRotaionSpeed(float speed) {
-  // A new burst replaces this rotator's fade; another rotator's fade runs on.
+  if (ConstantRotator* other = fading_.Get(); other && other != this && other->fadeLeft_ > 0) other->FinishFade();
+  fading_ = this;
   rotateSpeed = speed;
   burst_ = speed;
-  fadeLeft_ = kFadeSeconds;
+  fadeLeft_ = kBurstFadeSeconds;
 }
-
-RS_REGISTER_COMPONENT(ConstantRotator);
 
 }  // namespace rs

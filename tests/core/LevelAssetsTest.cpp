@@ -31,7 +31,7 @@ TEST(LevelAssets, TheCommittedFilesAreWhatTheRecipeGives) {
   std::vector<LevelGenerator::Output> files;
   std::string error;
   ASSERT_TRUE(LevelGenerator::GenerateFromFile(RecipeFile(), files, error)) << error;
-  ASSERT_EQ(files.size(), 80u + 4u + 1u);
+  ASSERT_EQ(files.size(), 80u + 4u + 1u + 1u);  // levels, bonus levels, the gallery, the scenery
   for (const auto& f : files) {
     std::ifstream in(std::string(RUNSHOT_ASSET_DIR) + "/" + f.path, std::ios::binary);
     std::stringstream text;

@@ -65,6 +65,15 @@ void AssetChecker::AddFileCheck(std::string relativePath, FileCheck check) {
   FileChecks().push_back({std::move(relativePath), std::move(check)});
 }
 
+namespace {
+std::vector<AssetChecker::ObjectCheck>& ObjectChecks() {
+  static std::vector<AssetChecker::ObjectCheck> checks;
+  return checks;
+}
+}  // namespace
+
+void AssetChecker::AddObjectCheck(ObjectCheck check) { ObjectChecks().push_back(std::move(check)); }
+
 AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
   const std::string previousDir = Paths::AssetDir();
   Paths::SetAssetDir(assetDir);
@@ -72,7 +81,8 @@ AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
   Report report;
   {
     SceneGraph scratch;
-    auto tryBuild = [&](const std::shared_ptr<const Template>& file, const std::string& error) {
+    auto tryBuild = [&](const std::shared_ptr<const Template>& file, const std::string& error,
+                        const std::string& fileName) {
       ++report.files;
       if (!file) {
         report.errors.push_back(error);
@@ -84,6 +94,7 @@ AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
         report.errors.push_back(buildError);
         return;
       }
+      for (const ObjectCheck& check : ObjectChecks()) check(fileName, roots, report.errors);
       for (GameObject* r : roots) scratch.DestroyImmediate(r);
     };
 
@@ -98,11 +109,11 @@ AssetChecker::Report AssetChecker::Check(const std::string& assetDir) {
                                 "\" differs from \"" + it->second + "\" only in case");
         continue;
       }
-      tryBuild(file, error);
+      tryBuild(file, error, Assets::FileOf("scenes/" + name));
     }
     for (const std::string& path : TemplatePaths(assetDir)) {
       std::string error;
-      tryBuild(Assets::LoadTemplate(path, error), error);
+      tryBuild(Assets::LoadTemplate(path, error), error, Assets::FileOf(path));
     }
   }
   for (const FileCheckEntry& entry : FileChecks()) {

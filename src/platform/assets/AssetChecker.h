@@ -9,6 +9,8 @@
 
 namespace rs {
 
+class GameObject;
+
 class AssetChecker {
  public:
   struct Report {
@@ -27,6 +29,19 @@ class AssetChecker {
   using FileCheck = std::function<void(const std::string& assetDir, std::vector<std::string>& errors)>;
   /// Adds a file check to every Check run; the owners of such files register theirs.
   static void AddFileCheck(std::string relativePath, FileCheck check);
+
+  /// A check of what a scene or template holds once built (wired, never woken):
+  /// given the file's name as messages show it and the built roots, it appends one
+  /// line per fault ("<file>: <object path>: <what>").
+  using ObjectCheck = std::function<void(const std::string& file, const std::vector<GameObject*>& roots,
+                                         std::vector<std::string>& errors)>;
+  /// Adds an object check to every Check run; component owners register theirs.
+  static void AddObjectCheck(ObjectCheck check);
+};
+
+/// Registers an object check at start-up.
+struct AssetObjectCheckRegistrar {
+  explicit AssetObjectCheckRegistrar(AssetChecker::ObjectCheck check) { AssetChecker::AddObjectCheck(std::move(check)); }
 };
 
 /// Registers a file check at start-up: RS_ASSET_FILE_CHECK("audio/sounds.json", fn).

@@ -1,0 +1,102 @@
+// A frame of the track gallery during play: the runner, stopped among the moving
+// props near the end of the track after a straight run through every kind (the
+// pile of crates it carries, the line of parts trailing ahead, the turning
+// platform, the sliding bar, spinning saws and bobbing coins further back, the
+// title's pulse), steered by a sweeping finger; with the CPU side of drawing it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "AllocationCount.h"
+#include "BenchScope.h"
+#include "platform/assets/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/store/MemoryStore.h"
+#include "platform/ui/UiBuilder.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/world/HeadlessDriver.h"
+#include "platform/world/World.h"
+#include "player/Player.h"
+#include "track/ForwardStack.h"
+#include "track/VerticalStack.h"
+
+namespace {
+
+std::string GalleryDataDir() {
+  const std::string dir = (std::filesystem::temp_directory_path() / "runshot-bench-gallery").string();
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Seconds of the straight run before the runner stops: past the pile, the pad and
+// the parts, in sight of the turning platform and the sliding bar.
+constexpr float kRunSeconds = 24.0f;
+
+struct GalleryRun {
+  std::string dataDir = GalleryDataDir();
+  rs::MemoryStore store;
+  bench::ScopedLogEcho quiet{false};
+  bench::ScopedDataDir data{dataDir};
+  bench::ScopedStore prefs{store};
+  bench::ScopedLocalServices services{dataDir};
+  rs::World world;
+  rs::HeadlessDriver driver{world};
+  rs::RenderQueue queue;
+  rs::UiDrawList ui;
+  float fingerX = 500, fingerStep = 3;
+  const char* fault = nullptr;
+
+  GalleryRun() {
+    if (!rs::SceneManager::LoadSceneNow("TrackGallery")) {
+      fault = "the gallery scene did not load";
+      return;
+    }
+    driver.RunFrames(2);
+    driver.Touch({540, 400});
+    driver.RunFrames(12);
+    driver.Release();
+    driver.RunSeconds(kRunSeconds);
+    rs::Player* player = rs::Player::Instance();
+    if (!player || !player->cc) {
+      fault = "the gallery has no runner";
+      return;
+    }
+    player->cc->StopMovement();
+    driver.Touch({fingerX, 400});
+  }
+
+  void Frame(bool draw) {
+    fingerX += fingerStep;
+    if (fingerX > 620 || fingerX < 460) fingerStep = -fingerStep;
+    driver.Drag({fingerX, 400}, 1.0f / 60.0f);
+    if (!draw) return;
+    if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
+    rs::UiBuilder::Build(world, 1080, 1920, ui);
+  }
+};
+
+// draw:0 the game's frame alone; draw:1 with the 3-D queue and the widget pass.
+void BM_TrackGalleryFrame(benchmark::State& state) {
+  const bool draw = state.range(0) != 0;
+  GalleryRun run;
+  if (run.fault) {
+    state.SkipWithError(run.fault);
+    return;
+  }
+  for (int i = 0; i < 300; ++i) run.Frame(draw);  // warm: every pool and buffer at its size
+  const long before = bench::AllocationCount();
+  for (auto _ : state) run.Frame(draw);
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
+  rs::ForwardStack* line = rs::ForwardStack::Instance();
+  state.counters["parts"] = line ? double(line->CollectedStackParts.size()) : 0;
+  const std::vector<rs::VerticalStack*> piles = run.world.FindObjectsOfType<rs::VerticalStack>();
+  state.counters["pile"] = piles.empty() ? 0 : piles.front()->GetStackCount();
+  state.counters["objects"] = double(run.world.objectCount());
+  if (draw) state.counters["drawn"] = double(run.queue.visibleCount());
+}
+BENCHMARK(BM_TrackGalleryFrame)->ArgName("draw")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,23 @@
+#include "track/Billboard.h"
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+
+namespace rs {
+
+RS_REGISTER_COMPONENT(Billboard);
+
+void Billboard::Start() {
+  _transform = &transform();
+  if (Camera* main = Camera::Main()) cam = &main->transform();
+}
+
+void Billboard::LateUpdate() {
+  Transform* self = _transform.Get();
+  Transform* camera = cam.Get();
+  if (self && camera) self->SetRotation(camera->rotation());
+}
+
+}  // namespace rs
