@@ -132,7 +132,8 @@ TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
   EXPECT_EQ(s["levelNoText"], 6);
   EXPECT_EQ(s["levelDisplayNo"], 2);
   EXPECT_EQ(s["analyticsRecords"], 5)
-      << "the level start, the money event and the transaction, and the quality step of each of the two boots";
+      << "the level start, the money event and the road's completed record, and the quality step of each of the two "
+         "boots (the level's money transaction goes out with the success panel's award)";
   const double seconds = s["seconds"].get<double>();
   EXPECT_GT(seconds, 3.4);
 
