@@ -103,6 +103,8 @@ void LevelEnd::Throw() {
   Haptics::Medium();
   if (Animator* animator = stickman->stickmanAnimator.Get()) {
     animator->transform().SetLocalPosition(Vector3::zero());
+    // A slot may lay the figure down (a stickman lying along a barrel); the dance stands.
+    animator->transform().SetLocalRotation(Quaternion::identity());
     stickman->SetAnimatorEnabled(true);
     animator->SetTrigger("Dance");
   }
