@@ -98,7 +98,9 @@ TEST_F(ReviveTest, TheVideoRevivesOnlyWhenWatchedToItsReward) {
     const auto records = tw.services().analytics.LastRecords(1);
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back().name, c.lastEvent);
-    if (c.ads == Ads::Skip || c.ads == Ads::Fail) EXPECT_EQ(Message(), "Ad Not Loaded.");
+    if (c.ads == Ads::Skip || c.ads == Ads::Fail) {
+      EXPECT_EQ(Message(), "Ad Not Loaded.");
+    }
     if (c.revived) {
       EXPECT_FALSE(Panel().counting());
       EXPECT_EQ(game->gameState, GameState::Playing);
