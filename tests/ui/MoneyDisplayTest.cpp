@@ -4,10 +4,12 @@
 
 #include "core/GameManager.h"
 #include "economy/CurrencyManager.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "ui/UICollectable.h"
@@ -53,7 +55,13 @@ TEST_F(MoneyDisplayTest, APickupCountsWhenItsIconReachesTheCounter) {
   int collected = 0;
   game->OnTemporaryCurrencyCollected.Add([&] { ++collected; });
   counter->Launch({0, 1, 5}, 5);
-  EXPECT_EQ(Icons(), 1);
+  ASSERT_EQ(Icons(), 1);
+  Image* icon = nullptr;
+  for (Image* image : tw.world().FindObjectsOfType<Image>())
+    if (image->gameObject().name() == "MoneyIcon") icon = image;
+  const Vector2 from = RectTransformUtility::WorldToScreenPoint(Camera::Main(), {0, 1, 5});
+  EXPECT_NEAR(icon->transform().position().x, from.x, 0.5f) << "it starts where the money was picked up";
+  EXPECT_NEAR(icon->transform().position().y, from.y, 0.5f);
   tw.Seconds(0.3f);
   EXPECT_EQ(currency->temporaryCollectedCount, 0) << "nothing until the icon arrives";
   tw.Seconds(0.5f);
