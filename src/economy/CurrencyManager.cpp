@@ -1,9 +1,11 @@
 #include "economy/CurrencyManager.h"
 
 #include "core/GameManager.h"
+#include "core/SceneController.h"
 #include "economy/MoneyManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/math/Math.h"
+#include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
 #include "services/VantikWrapper.h"
 #include "ui/UICollectable.h"
@@ -35,6 +37,7 @@ void CurrencyManager::AddCurrencyCount(int32_t count, std::string_view source) {
   const int32_t before = currencyCount;
   AddCurrencyCount(count);
   if (source != bookedSource_) SendBooked();
+  if (bookedSource_.empty()) bookedLevel_ = SceneController::AnalyticsLevel();
   bookedSource_ = source;
   booked_ += int64_t{currencyCount} - before;  // what the balance really took (it saturates)
 }
@@ -45,7 +48,8 @@ void CurrencyManager::SendBooked() {
   const std::string_view source = bookedSource_;
   booked_ = 0;
   bookedSource_ = {};
-  if (amount != 0) VantikWrapper::MoneyTransaction(amount, currencyCount, source);
+  // The level was taken when the booking began: the scene may be going by now.
+  if (amount != 0) Services::Analytics().Transaction("money", bookedLevel_, amount, currencyCount, source);
 }
 
 void CurrencyManager::LateUpdate() { SendBooked(); }

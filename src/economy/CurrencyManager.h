@@ -79,6 +79,7 @@ class CurrencyManager : public MonoSingleton<CurrencyManager> {
 
   std::string_view bookedSource_;
   int64_t booked_ = 0;
+  int32_t bookedLevel_ = 0;
 };
 
 }  // namespace rs

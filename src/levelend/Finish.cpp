@@ -30,7 +30,8 @@ void Finish::DeclareFields(FieldList<Finish>& f) { f.Add("finishType", &Finish::
 RS_REGISTER_COMPONENT(Finish);
 
 void Finish::Awake() {
-  if (Instance && Instance.Get() != this) {
+  // A finish of another world (a test's, a benchmark's) is not this scene's.
+  if (Instance && Instance.Get() != this && &Instance->gameObject().world() == &gameObject().world()) {
     gameObject().world().Destroy(&gameObject());
     return;
   }

@@ -57,7 +57,8 @@ void LevelEnd::StartSequence(int collectedStickmenCount) {
   Log::Info(std::to_string(n));
   GunManager* guns = Guns();
   Gun* gun = guns ? guns->currentGun.Get() : nullptr;
-  if (MultiplierManager* pads = MultiplierManager::Instance()) pads->ActivateMultipliers((gun ? gun->count() : 0) + kExtraPadsRisen);
+  if (MultiplierManager* pads = MultiplierManager::Instance())
+    pads->ActivateMultipliers((gun ? gun->count() : 0) + kExtraPadsRisen);
   if (CameraManager* cameras = CameraManager::Instance()) cameras->ActivateVirtualCamera(kEndCamera, 0);
 
   const float glideSeconds = std::sqrt(static_cast<float>(n)) * 0.5f;
@@ -67,10 +68,11 @@ void LevelEnd::StartSequence(int collectedStickmenCount) {
   LinearCharacterController* runner = LinearCharacterController::Instance();
   if (!runner) return;
   Transform& body = runner->transform();
+  Player* player = Player::Instance();
+  const float playerZ = player ? player->transform().position().z : body.position().z;  // before it moves
   Tweens::Move(body, transform().position(), kApproachSeconds);
-  if (Player* player = Player::Instance()) Tweens::LocalMoveX(player->transform(), 0.0f, kApproachSeconds);
+  if (player) Tweens::LocalMoveX(player->transform(), 0.0f, kApproachSeconds);
 
-  const float playerZ = Player::Instance() ? Player::Instance()->transform().position().z : body.position().z;
   const Tween glide =
       Tweens::MoveZ(body, playerZ + glideLength, glideSeconds).SetDelay(kApproachSeconds).SetEase(Ease::OutSine);
   // With nobody to throw there is nothing to share out over the glide.
