@@ -10,6 +10,8 @@
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
+#include "levelend/Finish.h"
+#include "levelend/RevivePanel.h"
 #include "platform/core/FloatText.h"
 #include "platform/core/Log.h"
 #include "platform/core/TextFile.h"
@@ -123,7 +125,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
       if (!count(1, "release")) return false;
       c.verb = Verb::Release;
     } else if (verb == "call") {
-      if (w.size() < 2) return fail("usage: call start|success DELAY|fail DELAY|next DELAY|retry|gun I");
+      if (w.size() < 2) return fail("usage: call start|success DELAY|fail DELAY|next DELAY|retry|gun I|rewarded|revive|skip");
       const std::string_view what = w[1];
       if (what == "start" || what == "retry") {
         if (!count(2, what == "start" ? "call start" : "call retry")) return false;
@@ -131,6 +133,9 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
       } else if (what == "rewarded") {
         if (!count(2, "call rewarded")) return false;
         c.verb = Verb::Rewarded;
+      } else if (what == "revive" || what == "skip") {
+        if (!count(2, what == "revive" ? "call revive" : "call skip")) return false;
+        c.verb = what == "revive" ? Verb::Revive : Verb::Skip;
       } else if (what == "success" || what == "fail" || what == "next") {
         if (!count(3, "call success|fail|next DELAY") || !number(2, c.a, "DELAY")) return false;
         if (c.a < 0 || c.a > kLongestWait) return fail("DELAY must be from 0 to 86400");
@@ -141,7 +146,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
           return fail("I must be a weapon tier from 0 to " + std::to_string(GunManager::kAllWeaponsCount - 1));
         c.verb = Verb::Gun;
       } else {
-        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry, gun, rewarded)");
+        return fail("unknown call '" + std::string(what) + "' (start, success, fail, next, retry, gun, rewarded, revive, skip)");
       }
     } else if (verb == "say") {
       if (w.size() < 2) return fail("usage: say TEXT");
@@ -254,6 +259,18 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
       why = "there is no AdManager";
       Log::Error("call rewarded: " + why);
       return false;
+    case Verb::Revive:
+    case Verb::Skip: {
+      RevivePanel* panel = RevivePanel::Instance();
+      if (!panel || !panel->counting()) {
+        why = panel ? "the revive countdown is not running" : "the scene has no RevivePanel";
+        Log::Error(std::string(c.verb == Verb::Revive ? "call revive: " : "call skip: ") + why);
+        return false;
+      }
+      if (c.verb == Verb::Revive) panel->OpenRewardedVideoRevive();
+      else panel->Skip();
+      return true;
+    }
     case Verb::ExpectState: {
       GameManager* gm = game();
       if (!gm) return false;
@@ -331,6 +348,12 @@ Json SimScript::GameSummary() {
   const CurrencyManager* currency = CurrencyManager::Instance();
   out["levelMoney"] = currency ? Json(currency->temporaryCollectedCount) : Json(nullptr);
   out["balance"] = Prefs::StoreSet() ? Json(Prefs::GetInt(CurrencyManager::kCurrencyKey, 0)) : Json(nullptr);
+  // The money multiplier reached: known once the finish is crossed or the level is over.
+  const Finish* finish = Finish::Instance.Get();
+  const bool ended = gm && (gm->gameState == GameState::Success || gm->gameState == GameState::Fail);
+  out["multiplier"] = currency && ((finish && finish->crossed) || ended)
+                          ? Json(std::round(double(currency->multiplierAmount) * 1e4) / 1e4)
+                          : Json(nullptr);
   return out;
 }
 

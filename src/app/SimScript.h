@@ -18,6 +18,8 @@
 //                         stickmen handed to the gun until tier I is reached and full (a
 //                         lower tier sheds stickmen down to it)
 //   call rewarded         AdManager.ShowRewarded: a rewarded video for no offer (how it ends: --ads)
+//   call revive           the revive countdown's video button (RevivePanel.OpenRewardedVideoRevive)
+//   call skip             the revive countdown's skip button (RevivePanel.Skip)
 //   say TEXT              a floating text at the screen's centre, in white (FloatingText.LaunchScreenPos)
 //   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
 //   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
@@ -52,15 +54,17 @@ class SimScript {
   /// The summary line's members that describe the game: "state", "levelNo",
   /// "levelNoText", "levelDisplayNo", "levelAsset", "playerPosition" (the character
   /// controller object's world position), "carrierX" (the carrier's local lateral
-  /// coordinate, for the controllers that have a carrier) and "gun" ({"index", "name",
-  /// "stickmen"} of the current weapon tier); null when the scene has no
+  /// coordinate, for the controllers that have a carrier), "gun" ({"index", "name",
+  /// "stickmen"} of the current weapon tier), "levelMoney", "balance" and "multiplier"
+  /// (the money multiplier, once the finish is crossed or the level is over); null when the scene has no
   /// such object (the counters then come
   /// from the store).
   static Json GameSummary();
 
  private:
   enum class Verb {
-    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Gun, Rewarded, Say, ExpectState, ExpectPref
+    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Gun, Rewarded, Revive, Skip, Say, ExpectState,
+    ExpectPref
   };
   struct Command {
     int line = 0;

@@ -98,7 +98,8 @@ void GameManager::SuccessLevel(float panelOpenDelay) {
                         AnalyticsParams()
                             .Set("gained_money_amount", amount)
                             .Set("total_money_amount", Mathf::ClampToInt32(total)));
-  analytics.Transaction("money", level, amount, total, "money_gained_on_level_finish");
+  // The level's money transaction goes out when the success panel awards the money
+  // (CurrencyManager), with the amount the balance takes, multiplier and all.
   if (BreakableLevelEnd* end = BreakableLevelEnd::Instance()) {
     analytics.LevelCompleted(level, AnalyticsParams()
                                         .Set("collected_stickmen_count", stickmen)

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/LevelFinishGenerator.h"
 #include "core/RecipeReader.h"
 #include "core/TrackPlacement.h"
 #include "platform/math/Math.h"
@@ -58,6 +59,7 @@ struct LevelPlan {
   bool gallery = false;  // a gallery's scene brings the carried pile and the forward line
   double shortLength = 0, longLength = 0;
   std::vector<TrackObject> track;
+  LevelFinishGenerator::Plan finish;
 };
 
 using Reader = RecipeReader;
@@ -255,8 +257,8 @@ Json Box(const std::string& name, Json position, Json scale, const std::string& 
 }
 
 // Road pieces from z0 to z1 (the road's top is y = 0), the two rails beside them,
-// and the finish at z1 when asked. `piece` carries the colour alternation on.
-Json Section(const std::string& name, const Style& s, double width, double z0, double z1, int& piece, bool finish) {
+// and the level's finish (when given). `piece` carries the colour alternation on.
+Json Section(const std::string& name, const Style& s, double width, double z0, double z1, int& piece, Json finish) {
   Json children = Json::array();
   for (double z = z0; z < z1 - 1e-6; z += s.pieceLength, ++piece) {
     const double len = std::min(s.pieceLength, z1 - z);
@@ -267,16 +269,7 @@ Json Section(const std::string& name, const Style& s, double width, double z0, d
   const double mid = (z0 + z1) / 2, len = z1 - z0;
   children.push_back(Box("Rail Left", Vec(-railX, s.railHeight / 2, mid), Vec(s.railWidth, s.railHeight, len), s.railColor));
   children.push_back(Box("Rail Right", Vec(railX, s.railHeight / 2, mid), Vec(s.railWidth, s.railHeight, len), s.railColor));
-  if (finish) {
-    const double postX = width / 2 + 0.6;
-    Json parts = Json::array();
-    parts.push_back(Box("Line", Vec(0, 0.02, 0), Vec(width, 0.04, 1.6), s.finishColor));
-    parts.push_back(Box("Stripe", Vec(0, 0.03, 0), Vec(width, 0.04, 0.4), s.finishStripeColor));
-    parts.push_back(Box("Post Left", Vec(-postX, 2.5, 0), Vec(0.5, 5, 0.5), s.finishColor));
-    parts.push_back(Box("Post Right", Vec(postX, 2.5, 0), Vec(0.5, 5, 0.5), s.finishColor));
-    parts.push_back(Box("Banner", Vec(0, 5.2, 0), Vec(width + 1.7, 1, 0.3), s.finishStripeColor));
-    children.push_back({{"name", "Finish"}, {"position", Vec(0, 0, z1)}, {"children", std::move(parts)}});
-  }
+  if (!finish.is_null()) children.push_back(std::move(finish));
   return {{"name", name}, {"children", std::move(children)}};
 }
 
@@ -332,7 +325,12 @@ Json BuildTrackObjects(const LevelPlan& plan, const Style& s) {
   return {{"name", "Track Objects"}, {"children", std::move(children)}};
 }
 
-Json BuildLevel(const LevelPlan& plan, const Style& s) {
+Json BuildLevel(const LevelPlan& plan, const Style& s, const LevelFinishGenerator& finishes) {
+  // The finish at the end of the section `section` (a child of the level's root).
+  auto finishAt = [&](const std::string& section, double z) {
+    return finishes.Build(plan.finish, plan.rootName + "/" + section, z, plan.width, plan.maxGunIndex, s.roadColors,
+                          s.finishColor, s.finishStripeColor);
+  };
   Json fields = {{"maxGunIndex", plan.maxGunIndex},
                  {"environmentIndex", plan.environmentIndex},
                  {"isVarianted", plan.varianted}};
@@ -345,12 +343,15 @@ Json BuildLevel(const LevelPlan& plan, const Style& s) {
     children.push_back(Box("Start", Vec(0, -s.thickness / 2, -s.startLength / 2),
                            Vec(plan.width, s.thickness, s.startLength), s.startColor));
   int piece = 0;
-  children.push_back(Section("Track", s, plan.width, 0, plan.length, piece, !plan.varianted));
+  children.push_back(
+      Section("Track", s, plan.width, 0, plan.length, piece, plan.varianted ? Json() : finishAt("Track", plan.length)));
   if (!plan.track.empty()) children.push_back(BuildTrackObjects(plan, s));
   if (plan.varianted) {
     int shortPiece = piece, longPiece = piece;
-    Json shortPart = Section("Short", s, plan.width, plan.length, plan.length + plan.shortLength, shortPiece, true);
-    Json longPart = Section("Long", s, plan.width, plan.length, plan.length + plan.longLength, longPiece, true);
+    Json shortPart = Section("Short", s, plan.width, plan.length, plan.length + plan.shortLength, shortPiece,
+                             finishAt("Short", plan.length + plan.shortLength));
+    Json longPart = Section("Long", s, plan.width, plan.length, plan.length + plan.longLength, longPiece,
+                            finishAt("Long", plan.length + plan.longLength));
     shortPart["active"] = false;
     longPart["active"] = false;
     children.push_back(std::move(shortPart));
@@ -466,6 +467,7 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
   if (!levels) return failed();
   if (!levels->is_array() || levels->size() != kLevelCount)
     return r.Fail("/levels", "expected the " + std::to_string(kLevelCount) + " main levels"), failed();
+  std::vector<LevelPlan> plans;  // the main levels, then the bonus levels
   for (size_t i = 0; i < levels->size(); ++i) {
     const std::string p = "/levels/" + std::to_string(i);
     int no = 0;
@@ -476,23 +478,34 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
     plan.rootName = "Level " + std::to_string(no);
     plan.file = "Levels/" + std::to_string(no) + ".json";
     if (!ReadLevel(r, (*levels)[i], p, style, static_cast<int>(envs.size()), plan)) return failed();
-    out.push_back({plan.file, Format(BuildLevel(plan, style))});
+    plans.push_back(std::move(plan));
   }
 
   const Json* bonus = r.Member(recipe, "bonusLevels", "");
   if (!bonus) return failed();
   if (!bonus->is_array()) return r.Fail("/bonusLevels", "expected a list of bonus levels"), failed();
   std::set<int> indices;
+  std::vector<int> bonusIndex;  // in the list's order
   for (size_t i = 0; i < bonus->size(); ++i) {
     const std::string p = "/bonusLevels/" + std::to_string(i);
     int index = 0;
     if (!r.Int((*bonus)[i], "index", p, 0, 1000000, index)) return failed();
     if (!indices.insert(index).second) return r.Fail(p + "/index", "expected an index not used before"), failed();
+    bonusIndex.push_back(index);
     LevelPlan plan;
     plan.rootName = "Bonus Level " + std::to_string(index);
     plan.file = "Levels/Bonus_" + std::to_string(index) + ".json";
     if (!ReadLevel(r, (*bonus)[i], p, style, static_cast<int>(envs.size()), plan)) return failed();
-    out.push_back({plan.file, Format(BuildLevel(plan, style))});
+    plans.push_back(std::move(plan));
+  }
+
+  // Every level's finish, then the levels.
+  LevelFinishGenerator finishes;
+  if (!finishes.Read(r, recipe, kLevelCount, std::vector<int>(indices.begin(), indices.end()))) return failed();
+  for (size_t i = 0; i < plans.size(); ++i) {
+    LevelPlan& plan = plans[i];
+    plan.finish = i < kLevelCount ? finishes.Main(static_cast<int>(i) + 1) : finishes.Bonus(bonusIndex[i - kLevelCount]);
+    out.push_back({plan.file, Format(BuildLevel(plan, style, finishes))});
   }
 
   // Galleries: short tracks of every kind for a scene of their own ("Levels/<name>").
@@ -511,7 +524,9 @@ bool LevelGenerator::Generate(const Json& recipe, const std::string& file, std::
       plan.file = "Levels/" + plan.rootName + ".json";
       plan.gallery = true;
       if (!ReadLevel(r, level, p, style, static_cast<int>(envs.size()), plan)) return failed();
-      out.push_back({plan.file, Format(BuildLevel(plan, style))});
+      // A gallery ends on the cross finish: the run is won without more money.
+      plan.finish.kind = LevelFinishGenerator::Plan::Kind::Cross;
+      out.push_back({plan.file, Format(BuildLevel(plan, style, finishes))});
     }
   }
 

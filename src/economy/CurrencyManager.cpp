@@ -1,10 +1,13 @@
 #include "economy/CurrencyManager.h"
 
 #include "core/GameManager.h"
+#include "core/SceneController.h"
 #include "economy/MoneyManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/math/Math.h"
+#include "platform/services/Services.h"
 #include "platform/store/Prefs.h"
+#include "services/VantikWrapper.h"
 #include "ui/UICollectable.h"
 
 namespace rs {
@@ -30,6 +33,29 @@ void CurrencyManager::AddCurrencyCount(int32_t count) {
   if (UICollectable* counter = UICollectable::Instance()) counter->UpdateCurrencyText();
 }
 
+void CurrencyManager::AddCurrencyCount(int32_t count, std::string_view source) {
+  const int32_t before = currencyCount;
+  AddCurrencyCount(count);
+  if (source != bookedSource_) SendBooked();
+  if (bookedSource_.empty()) bookedLevel_ = SceneController::AnalyticsLevel();
+  bookedSource_ = source;
+  booked_ += int64_t{currencyCount} - before;  // what the balance really took (it saturates)
+}
+
+void CurrencyManager::SendBooked() {
+  if (bookedSource_.empty()) return;
+  const int64_t amount = booked_;
+  const std::string_view source = bookedSource_;
+  booked_ = 0;
+  bookedSource_ = {};
+  // The level was taken when the booking began: the scene may be going by now.
+  if (amount != 0) Services::Analytics().Transaction("money", bookedLevel_, amount, currencyCount, source);
+}
+
+void CurrencyManager::LateUpdate() { SendBooked(); }
+
+void CurrencyManager::OnDestroy() { SendBooked(); }
+
 void CurrencyManager::DecreaseCurrencyCount(int32_t count) {
   currencyCount = Mathf::ClampToInt32(int64_t{currencyCount} - count);
   Store();
@@ -50,14 +76,17 @@ void CurrencyManager::DecreaseTemporaryCurrency(int32_t count) {
 }
 
 int32_t CurrencyManager::GetMultipliedTemporaryCurrencyCount() const {
-  const float multiplied = static_cast<float>(temporaryCollectedCount) * multiplierAmount;
+  // NaN fails the comparison too.
+  const float multiplier = multiplierAmount > 0.0f ? multiplierAmount : 0.0f;
+  const float multiplied = static_cast<float>(temporaryCollectedCount) * multiplier;
   return Mathf::TruncToInt32(multiplied);
 }
 
 void CurrencyManager::AwardPlayerTheCollectedTemporaryCurrency() {
-  const int32_t amount = GetMultipliedTemporaryCurrencyCount();
-  AddCurrencyCount(amount);
+  const int32_t before = currencyCount;
+  AddCurrencyCount(GetMultipliedTemporaryCurrencyCount());
   temporaryCollectedCount = 0;
+  VantikWrapper::MoneyTransaction(int64_t{currencyCount} - before, currencyCount, kLevelFinishSource);
 }
 
 RS_REGISTER_COMPONENT(CurrencyManager);

@@ -10,6 +10,7 @@
 #include "gun/GunProgressionSlide.h"
 #include "gun/Laser.h"
 #include "gun/PoolController.h"
+#include "levelend/RevivePanel.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -500,8 +501,11 @@ void Gun::MakeDancer(CollectableStickman& stickman) {
 }
 
 void Gun::StartReviveCountDown() {
-  // The revive offer comes with the level-end screens; until then the loss of the
-  // last stickman ends the level at once, as it does with revive switched off.
+  if (RevivePanel* revive = RevivePanel::Instance()) {
+    revive->StartCountDown();
+    return;
+  }
+  // A scene without the offer ends the level at once, as revive switched off does.
   Log::Info("Gun: the last stickman is lost and the scene has no revive offer; the level ends now");
   if (GameManager* game = GameManager::Instance()) game->CheckLevelFailed(0);
 }

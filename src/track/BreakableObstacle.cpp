@@ -7,6 +7,7 @@
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
+#include "levelend/EndRoad.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -78,21 +79,25 @@ void LooseStickmen(int count) {
   if (Gun* gun = CurrentGun()) gun->LooseStickmen(count);
 }
 
-// Money paid at once into the stored balance by a level-end reward.
+// Money paid at once into the stored balance by a level-end reward, booked as
+// the road's money.
 void AddCurrencyCount(int amount) {
   if (CurrencyManager* currency = CurrencyManager::Instance()) {
-    currency->AddCurrencyCount(amount);
+    currency->AddCurrencyCount(amount, "money_gained_on_level_end_road");
   } else {
     Log::Info("BreakableObstacle: no CurrencyManager in the scene; the reward of " + std::to_string(amount) +
               " is not paid");
   }
 }
 
-// The level-end road's multiplier and the upgrades' affordability. EndRoad and
-// IncrementalManager come with the level end and the upgrades; until then logged.
+// The level-end road's block registers, then the upgrades' affordability is
+// refreshed (IncrementalManager comes with the upgrades; until then logged).
 void RegisterLevelEndContact(const GameObject& obstacle) {
-  Log::Info("BreakableObstacle: " + obstacle.name() +
-            ": EndRoad.RegisterMultiplier and IncrementalManager.HandleAffordability are not built yet; skipped");
+  const Transform* parent = obstacle.transform().parent();
+  if (EndRoad* road = parent ? parent->gameObject().GetComponentInParent<EndRoad>() : nullptr)
+    road->RegisterMultiplier();
+  else Log::Error("BreakableObstacle: " + obstacle.name() + " stands on the level-end road but on no block of it");
+  Log::Info("BreakableObstacle: " + obstacle.name() + ": IncrementalManager.HandleAffordability is not built yet; skipped");
 }
 
 void DestroyObject(GameObject& go) { go.world().Destroy(&go); }

@@ -71,7 +71,7 @@ TEST_F(GameFlowTest, BootRunsTheManagersInOrderAndSkipsTheMissingOnes) {
   std::vector<std::string> skipped;
   for (const auto& e : errors)
     if (e.find("its start-up is skipped") != std::string::npos) skipped.push_back(e);
-  const char* missing[] = {"BonusLevelManager", "UIFillable", "Finish"};
+  const char* missing[] = {"BonusLevelManager", "UIFillable"};
   ASSERT_EQ(skipped.size(), std::size(missing));
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_THAT(skipped[i], HasSubstr(std::string("no ") + missing[i] + ";"));
 }
@@ -114,7 +114,8 @@ TEST_F(GameFlowTest, StoppedDuringTheLevelEndRunCountsAsSuccess) {
   gun->collectedStickmen.resize(4);
   ASSERT_NE(GunManager::Instance(), nullptr);
   GunManager::Instance()->currentGun = gun;
-  world().CreateObject("LevelEnd")->AddComponent<BreakableLevelEnd>()->lastRoadIndex = 3;
+  ASSERT_NE(BreakableLevelEnd::Instance(), nullptr) << "the first level ends on a road";
+  BreakableLevelEnd::Instance()->lastRoadIndex = 3;
 
   gm->StartLevel();
   StateMachine::EnterLevelEnd();
@@ -125,34 +126,31 @@ TEST_F(GameFlowTest, StoppedDuringTheLevelEndRunCountsAsSuccess) {
   EXPECT_THAT(calls, ElementsAre("OnLevelFinished", "OnLevelSuccess 5", "OpenSuccessPanel 0"));
   EXPECT_EQ(gm->gameState, GameState::Success);
   std::vector<AnalyticsRecord> records = analytics().LastRecords(10);
-  ASSERT_EQ(records.size(), 3u);
+  ASSERT_EQ(records.size(), 2u);  // the money transaction waits for the award
   EXPECT_EQ(records[0].kind, "custom");
   EXPECT_EQ(records[0].name, "money_gained_on_level_end");
   EXPECT_EQ(records[0].level, 5);
   EXPECT_EQ(records[0].params,
             AnalyticsParams().Set("gained_money_amount", 25).Set("total_money_amount", 125));
-  EXPECT_EQ(records[1].kind, "transaction");
-  EXPECT_EQ(records[1].currencyType, "money");
-  EXPECT_EQ(records[1].amount, 25);
-  EXPECT_EQ(records[1].balance, 125);
-  EXPECT_EQ(records[1].source, "money_gained_on_level_finish");
-  EXPECT_EQ(records[2].kind, "level_completed");
-  EXPECT_EQ(records[2].params, AnalyticsParams()
+  EXPECT_EQ(records[1].kind, "level_completed");
+  EXPECT_EQ(records[1].params, AnalyticsParams()
                                    .Set("collected_stickmen_count", 4)
                                    .Set("collected_money_amount", 25)
                                    .Set("level_end_blocks_no", 4));
 }
 
 TEST_F(GameFlowTest, WithoutALevelEndRoadNoCompletedRecordIsSent) {
+  tw.store().SetInt("LevelNo", 3);  // a cross finish: the stickmen are thrown, there is no road
+  tw.store().SetInt("LevelNoText", 3);
   GameManager* gm = LoadGame();
+  ASSERT_EQ(BreakableLevelEnd::Instance(), nullptr);
   gm->StartLevel();
   analytics().ClearRecords();
   gm->SuccessLevel(1.5f);
   std::vector<AnalyticsRecord> records = analytics().LastRecords(10);
-  ASSERT_EQ(records.size(), 2u);
+  ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].name, "money_gained_on_level_end");
   EXPECT_EQ(records[0].params, AnalyticsParams().Set("gained_money_amount", 0).Set("total_money_amount", 0));
-  EXPECT_EQ(records[1].kind, "transaction");
 }
 
 TEST_F(GameFlowTest, InterstitialsAreAskedForWhereTheRemoteValuesSay) {

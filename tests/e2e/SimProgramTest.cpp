@@ -30,6 +30,7 @@ TEST(SimProgram, RunsTheFramesAndPrintsASummary) {
   EXPECT_EQ(summary["state"], "Standby") << "the game scene booted";
   EXPECT_EQ(summary["levelAsset"], "Levels/1");
   EXPECT_EQ(summary["targetsBroken"], 0) << "nothing shoots before the first touch";
+  EXPECT_TRUE(summary["multiplier"].is_null()) << "no money multiplier before the level's end";
 }
 
 TEST(SimProgram, ARunFromTheSplashRepeatsExactly) {
@@ -83,23 +84,29 @@ TEST(SimProgram, StartsAtAReachedLevelAndMovesTheGunUpTheLadder) {
 }
 
 // The first levels teach the loop: a player who only taps to start and never steers
-// still collects stickmen, breaks targets and runs the whole track with a gun.
+// still collects stickmen, breaks targets, runs the whole track and wins at its
+// finish (on a road the run ends in success when the stickmen are spent).
 TEST(SimProgram, TheFirstLevelsCanBeRunStraightThrough) {
   rs::test::ScratchDir dir;
-  const std::string script = dir.Path() + "/straight.txt";
-  std::FILE* f = std::fopen(script.c_str(), "w");
-  ASSERT_NE(f, nullptr);
-  std::fputs("touch 540 1500\nwait 0.2\nrelease\nwait 26\n", f);
-  std::fclose(f);
-  for (int level = 1; level <= 5; ++level) {
+  const std::string tap = dir.Path() + "/straight.txt", hold = dir.Path() + "/hold.txt";
+  std::ofstream(tap) << "touch 540 1500\nwait 0.2\nrelease\nwait 40\n";
+  std::ofstream(hold) << "touch 540 700\nwait 40\n";  // the finger stays down and still
+  struct Run {
+    int level;
+    std::string script;
+  };
+  std::vector<Run> runs = {{1, hold}};
+  for (int level = 1; level <= 5; ++level) runs.push_back({level, tap});
+  for (const Run& run : runs) {
+    SCOPED_TRACE("level " + std::to_string(run.level) + (run.script == hold ? ", holding still" : ", one tap"));
     rs::test::ScratchDir save;
-    SimRun r = RunSim("--data-dir " + save.Path() + " --level " + std::to_string(level) + " --script " + script);
+    SimRun r = RunSim("--data-dir " + save.Path() + " --level " + std::to_string(run.level) + " --script " + run.script);
     ASSERT_EQ(r.status, 0) << r.out;
     auto summary = nlohmann::json::parse(r.out);
-    EXPECT_EQ(summary["levelAsset"], "Levels/" + std::to_string(level));
-    EXPECT_NE(summary["state"], "Fail") << "level " << level << " lost on a straight run";
-    EXPECT_GT(summary["gun"]["stickmen"].get<int>(), 0) << "level " << level;
-    EXPECT_GT(summary["targetsBroken"].get<int>(), 0) << "level " << level;
+    EXPECT_EQ(summary["levelAsset"], "Levels/" + std::to_string(run.level));
+    EXPECT_EQ(summary["state"], "Success");
+    EXPECT_GT(summary["targetsBroken"].get<int>(), 0);
+    EXPECT_GT(summary["multiplier"].get<double>(), 0.0);
   }
 }
 

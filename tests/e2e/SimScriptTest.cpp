@@ -132,7 +132,8 @@ TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
   EXPECT_EQ(s["levelNoText"], 6);
   EXPECT_EQ(s["levelDisplayNo"], 2);
   EXPECT_EQ(s["analyticsRecords"], 5)
-      << "the level start, the money event and the transaction, and the quality step of each of the two boots";
+      << "the level start, the money event and the road's completed record, and the quality step of each of the two "
+         "boots (the level's money transaction goes out with the success panel's award)";
   const double seconds = s["seconds"].get<double>();
   EXPECT_GT(seconds, 3.4);
 
@@ -165,6 +166,8 @@ TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
       {"call gun 15\n", "", 3, "play.txt:1: I must be a weapon tier from 0 to 14"},
       {"call gun 1\n", "--scene Shop", 3, "play.txt:1: the scene has no gun manager with a gun"},
       {"say Ad Not Loaded.\n", "--scene Shop", 3, "play.txt:1: the scene has no FloatingText"},
+      {"call revive\n", "", 3, "play.txt:1: the revive countdown is not running"},
+      {"call skip\n", "--scene Shop", 3, "play.txt:1: the scene has no RevivePanel"},
   };
   for (const auto& c : cases) {
     SimRun r = Sim(c.script, c.args);

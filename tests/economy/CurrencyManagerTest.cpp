@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "core/GameManager.h"
+#include "platform/backends/local/LocalAnalytics.h"
 #include "support/TestWorld.h"
 #include "ui/UICollectable.h"
 
@@ -103,6 +105,41 @@ TEST_F(CurrencyManagerTest, BalancesSaturateInsteadOfWrappingRound) {
   currency->SetCurrencyCount(INT32_MIN + 1);
   currency->DecreaseCurrencyCount(10);
   EXPECT_EQ(currency->GetCurrencyCount(), INT32_MIN);
+}
+
+TEST_F(CurrencyManagerTest, AnAwardNeverTakesMoney) {
+  const float multipliers[] = {0.0f, -0.5f, std::nanf("")};
+  for (float m : multipliers) {
+    Load()->SetCurrencyCount(50);
+    currency->SetTemporaryCurrencyCount(40);
+    currency->SetMultiplierAmount(m);
+    EXPECT_EQ(currency->GetMultipliedTemporaryCurrencyCount(), 0) << m;
+    currency->AwardPlayerTheCollectedTemporaryCurrency();
+    EXPECT_EQ(currency->GetCurrencyCount(), 50) << m;
+  }
+}
+
+TEST_F(CurrencyManagerTest, MoneyPaidWithASourceIsBookedOnceAFrame) {
+  Load()->SetCurrencyCount(INT32_MAX - 4);
+  tw.services().analytics.ClearRecords();
+  for (int i = 0; i < 3; ++i) currency->AddCurrencyCount(5, "money_gained_on_level_end_road");
+  EXPECT_TRUE(tw.services().analytics.LastRecords(10).empty()) << "sent at the end of the frame";
+  tw.Frames(1);
+  auto records = tw.services().analytics.LastRecords(10);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].source, "money_gained_on_level_end_road");
+  EXPECT_EQ(records[0].amount, 4) << "what the balance really took: it saturates";
+  EXPECT_EQ(records[0].balance, INT32_MAX);
+
+  currency->SetCurrencyCount(10);
+  currency->AddCurrencyCount(2, "money_gained_on_level_end_road");
+  currency->AddCurrencyCount(7, "money_gained_from_safe");  // another source: a record of its own
+  Load();                                                    // the scene goes: what is booked is sent
+  records = tw.services().analytics.LastRecords(10);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[1].amount, 2);
+  EXPECT_EQ(records[2].source, "money_gained_from_safe");
+  EXPECT_EQ(records[2].balance, 19);
 }
 
 TEST_F(CurrencyManagerTest, ALaunchedCoinAddsToTheLevelsMoney) {

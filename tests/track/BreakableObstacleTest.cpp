@@ -327,8 +327,7 @@ TEST_F(BreakableObstacleTest, ALevelEndBlockAnswersEveryContactAndSendsNothing) 
   b->Interract(player->transform());
   EXPECT_TRUE(b->GetComponent<BoxCollider>()->enabled());
   EXPECT_TRUE(Collisions().empty());
-  EXPECT_EQ(Logged("BreakableObstacle: LevelEndBlock: EndRoad.RegisterMultiplier and "
-                   "IncrementalManager.HandleAffordability are not built yet; skipped"),
+  EXPECT_EQ(Logged("BreakableObstacle: LevelEndBlock: IncrementalManager.HandleAffordability is not built yet; skipped"),
             2);
   EXPECT_EQ(runner->bounces.size(), 2u);
 }
