@@ -75,7 +75,7 @@ void PaymentArea::Interract(Transform& interractor) {
   const float paid = static_cast<float>(_price - _actualMoneyAmountLeft) / static_cast<float>(_price);
   TrackCalls::Play("Pop", 0.0f, 0.4f, paid + 0.8f);
   Haptics::Light();
-  currency->AddCurrencyCount(-m);
+  currency->AddCurrencyCount(-m, kMoneySource);
 
   const float yaw = Random::Range(0.0f, 360.0f);
   GameObject* money = _moneyObject.Instantiate(interractor.position(), Quaternion::Euler(-90, yaw, 0));

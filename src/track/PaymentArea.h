@@ -19,6 +19,8 @@ class PaymentArea : public Interractable {
 
   /// Seconds between two deposits at least.
   static constexpr float kDepositInterval = 0.07f;
+  /// The money transaction its deposits are booked as.
+  static constexpr const char* kMoneySource = "money_spent_on_payment_area";
 
   /// Money needed to unlock.
   int _price = 0;

@@ -16,7 +16,7 @@ constexpr float kLifetime = 2.0f;
 void PayReward(GameObject& reward) {
   Haptics::Soft();
   TrackCalls::LaunchCoin(reward.transform().position(), Safe::kRewardCoinPay, "Safe");
-  TrackCalls::AddCurrencyCount(Safe::kRewardBalancePay, "Safe");
+  TrackCalls::AddCurrencyCount(Safe::kRewardBalancePay, "Safe", Safe::kMoneySource);
   reward.SetActive(false);
   TrackCalls::Destroy(reward, kLifetime);
 }

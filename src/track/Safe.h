@@ -14,6 +14,8 @@ class Safe : public Breakable {
 
   /// What a reward pays into the stored balance, and into the level's money by its coin.
   static constexpr int kRewardBalancePay = 7;
+  /// The money transaction its rewards are booked as.
+  static constexpr const char* kMoneySource = "money_gained_from_safe";
   static constexpr int kRewardCoinPay = 10;
   /// Degrees the valve turns each hit.
   static constexpr float kValveStep = 30.0f;

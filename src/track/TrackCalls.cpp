@@ -57,9 +57,9 @@ void TrackCalls::LaunchCoin(Vector3 worldPos, int amount, std::string_view who) 
   }
 }
 
-void TrackCalls::AddCurrencyCount(int amount, std::string_view who) {
+void TrackCalls::AddCurrencyCount(int amount, std::string_view who, std::string_view source) {
   if (CurrencyManager* currency = CurrencyManager::Instance()) {
-    currency->AddCurrencyCount(amount);
+    currency->AddCurrencyCount(amount, source);
   } else {
     Log::Info(std::string(who) + ": no CurrencyManager in the scene; " + std::to_string(amount) + " is not paid");
   }

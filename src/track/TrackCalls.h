@@ -29,8 +29,8 @@ class TrackCalls {
 
   /// One coin icon from `worldPos` to the money counter, worth `amount` when it arrives.
   static void LaunchCoin(Vector3 worldPos, int amount, std::string_view who);
-  /// Money straight into the stored balance.
-  static void AddCurrencyCount(int amount, std::string_view who);
+  /// Money straight into the stored balance, booked as a money transaction from `source`.
+  static void AddCurrencyCount(int amount, std::string_view who, std::string_view source);
   /// Money straight into the level's collected money.
   static void AddTemporaryCurrency(int amount, std::string_view who);
   /// The level-end road's multiplier and the upgrades' affordability after a
