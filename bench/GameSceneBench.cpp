@@ -11,7 +11,8 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "BenchScope.h"
+#include "GameSession.h"
+#include "core/GameManager.h"
 #include "core/SceneController.h"
 #include "gun/Gun.h"
 #include "gun/GunManager.h"
@@ -32,34 +33,29 @@
 
 namespace {
 
-std::string GameDataDir() {
-  const std::string dir = (std::filesystem::temp_directory_path() / "runshot-bench-game").string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-struct RunningGame {
-  // Everything set here for the game is put back when it goes (the guards go last).
-  std::string dataDir = GameDataDir();
-  rs::MemoryStore store;
-  bench::ScopedLogEcho quiet{false};
-  bench::ScopedDataDir data{dataDir};
-  bench::ScopedStore prefs{store};
-  bench::ScopedLocalServices services{dataDir};
-  rs::World world;
-  rs::HeadlessDriver driver{world};
-  rs::RenderQueue queue;
-  rs::UiDrawList ui;
+struct RunningGame : bench::GameSession {
   float fingerX = 300, fingerStep = 6;
   bool loaded = false;
 
   /// `reachedLevel` > 0: the save's level counters as if the player had reached it.
-  explicit RunningGame(int reachedLevel = 0) {
+  explicit RunningGame(int reachedLevel = 0) : GameSession("runshot-bench-game") {
     if (reachedLevel > 0) rs::SceneController::StoreReachedLevel(reachedLevel);
+    Start();
+  }
+
+  /// Loads the level and starts the run under the finger.
+  void Start() {
+    driver.Release();
     loaded = rs::SceneManager::LoadSceneNow("Game");
     driver.RunFrames(2);
     driver.Touch({540, 400});  // the start area: the run begins and this finger steers
     driver.RunFrames(120);     // past the camera blend
+  }
+
+  /// Still on the track (the level's end comes after some 20 s of running).
+  bool Running() const {
+    const rs::GameManager* game = rs::GameManager::Instance();
+    return game && game->gameState == rs::GameState::Playing;
   }
 
   /// One frame under the sweeping finger; with `draw`, the CPU side of drawing it too.
@@ -68,8 +64,7 @@ struct RunningGame {
     if (fingerX > 780 || fingerX < 300) fingerStep = -fingerStep;
     driver.Drag({fingerX, 400}, 1.0f / 60.0f);  // runs one frame
     if (!draw) return;
-    if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
-    rs::UiBuilder::Build(world, 1080, 1920, ui);
+    BuildDraw();
   }
 };
 
@@ -80,10 +75,21 @@ void BM_GameSceneFrame(benchmark::State& state) {
     return;
   }
   for (int i = 0; i < 60; ++i) game.Frame();  // warm: every buffer at its size
-  const long before = bench::AllocationCount();
-  for (auto _ : state) game.Frame();
-  state.counters["allocs/frame"] =
-      benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
+  long allocations = 0;
+  long before = bench::AllocationCount();
+  for (auto _ : state) {
+    if (!game.Running()) {  // the run reached the level's end: the level again, untimed
+      allocations += bench::AllocationCount() - before;
+      state.PauseTiming();
+      game.Start();
+      for (int i = 0; i < 60; ++i) game.Frame();
+      state.ResumeTiming();
+      before = bench::AllocationCount();
+    }
+    game.Frame();
+  }
+  allocations += bench::AllocationCount() - before;
+  state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 BENCHMARK(BM_GameSceneFrame)->Unit(benchmark::kMicrosecond);
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "BenchScope.h"
+#include "GameSession.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
@@ -42,28 +42,11 @@ constexpr int kWallHealth = 55;
 // 10 s of the road: the runner covers 10 of its blocks.
 constexpr int kFrames = 600;
 
-std::string DataDir() {
-  const std::string dir = (std::filesystem::temp_directory_path() / "runshot-bench-level-end").string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-struct RoadRun {
-  // Everything set here is put back when it goes (the guards go last).
-  std::string dataDir = DataDir();
-  rs::MemoryStore store;
-  bench::ScopedLogEcho quiet{false};
-  bench::ScopedDataDir data{dataDir};
-  bench::ScopedStore prefs{store};
-  bench::ScopedLocalServices services{dataDir};
-  rs::World world;
-  rs::HeadlessDriver driver{world};
-  rs::RenderQueue queue;
-  rs::UiDrawList ui;
+struct RoadRun : bench::GameSession {
   rs::Gun* gun = nullptr;
   const char* fault = nullptr;
 
-  RoadRun() {
+  RoadRun() : GameSession("runshot-bench-level-end") {
     rs::SceneController::StoreReachedLevel(kRoadLevel);
     if (!rs::SceneManager::LoadSceneNow("Game")) {
       fault = "the game scene did not load";
@@ -98,8 +81,7 @@ struct RoadRun {
   void Frame(bool draw) {
     driver.RunFrames(1);
     if (!draw) return;
-    if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
-    rs::UiBuilder::Build(world, 1080, 1920, ui);
+    BuildDraw();
   }
 };
 

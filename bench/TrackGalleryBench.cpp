@@ -9,7 +9,7 @@
 #include <string>
 
 #include "AllocationCount.h"
-#include "BenchScope.h"
+#include "GameSession.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderQueue.h"
@@ -24,31 +24,15 @@
 
 namespace {
 
-std::string GalleryDataDir() {
-  const std::string dir = (std::filesystem::temp_directory_path() / "runshot-bench-gallery").string();
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 // Seconds of the straight run before the runner stops: past the pile, the pad and
 // the parts, in sight of the turning platform and the sliding bar.
 constexpr float kRunSeconds = 24.0f;
 
-struct GalleryRun {
-  std::string dataDir = GalleryDataDir();
-  rs::MemoryStore store;
-  bench::ScopedLogEcho quiet{false};
-  bench::ScopedDataDir data{dataDir};
-  bench::ScopedStore prefs{store};
-  bench::ScopedLocalServices services{dataDir};
-  rs::World world;
-  rs::HeadlessDriver driver{world};
-  rs::RenderQueue queue;
-  rs::UiDrawList ui;
+struct GalleryRun : bench::GameSession {
   float fingerX = 500, fingerStep = 3;
   const char* fault = nullptr;
 
-  GalleryRun() {
+  GalleryRun() : GameSession("runshot-bench-gallery") {
     if (!rs::SceneManager::LoadSceneNow("TrackGallery")) {
       fault = "the gallery scene did not load";
       return;
@@ -72,8 +56,7 @@ struct GalleryRun {
     if (fingerX > 620 || fingerX < 460) fingerStep = -fingerStep;
     driver.Drag({fingerX, 400}, 1.0f / 60.0f);
     if (!draw) return;
-    if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
-    rs::UiBuilder::Build(world, 1080, 1920, ui);
+    BuildDraw();
   }
 };
 

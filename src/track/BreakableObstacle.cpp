@@ -7,7 +7,6 @@
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
-#include "levelend/EndRoad.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -27,6 +26,7 @@
 #include "services/VantikWrapper.h"
 #include "track/FractureObstacle.h"
 #include "track/IBreakeReward.h"
+#include "track/TrackCalls.h"
 
 namespace rs {
 
@@ -88,16 +88,6 @@ void AddCurrencyCount(int amount) {
     Log::Info("BreakableObstacle: no CurrencyManager in the scene; the reward of " + std::to_string(amount) +
               " is not paid");
   }
-}
-
-// The level-end road's block registers, then the upgrades' affordability is
-// refreshed (IncrementalManager comes with the upgrades; until then logged).
-void RegisterLevelEndContact(const GameObject& obstacle) {
-  const Transform* parent = obstacle.transform().parent();
-  if (EndRoad* road = parent ? parent->gameObject().GetComponentInParent<EndRoad>() : nullptr)
-    road->RegisterMultiplier();
-  else Log::Error("BreakableObstacle: " + obstacle.name() + " stands on the level-end road but on no block of it");
-  Log::Info("BreakableObstacle: " + obstacle.name() + ": IncrementalManager.HandleAffordability is not built yet; skipped");
 }
 
 void DestroyObject(GameObject& go) { go.world().Destroy(&go); }
@@ -214,7 +204,7 @@ void BreakableObstacle::Interract(Transform& interractor) {
   const float pitch = Random::Range(kPopMinPitch, kPopMaxPitch);
   if (AudioManager* audio = AudioManager::Instance()) audio->Play("Pop_2", 0.0f, 1.0f, pitch);
   if (isLevelEndObstacle) {
-    RegisterLevelEndContact(gameObject());
+    TrackCalls::RegisterLevelEndContact(gameObject(), "BreakableObstacle");
   } else {
     if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);  // one contact only
     VantikWrapper::Event("collided_with_breakable_obstacle",

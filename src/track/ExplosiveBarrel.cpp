@@ -1,5 +1,7 @@
 #include "track/ExplosiveBarrel.h"
 
+#include <string>
+
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -38,7 +40,7 @@ void ExplosiveBarrel::TakeDamage(int amount) {
   if (IsBroken()) return;
   if (isLevelEndObstacle) amount = static_cast<int>(endDamageMultiplier * static_cast<float>(amount));
   health -= amount;
-  if (WorldText* text = healthText.Get()) text->SetText(Extentions::ToStringShortenedNumber(health));
+  if (WorldText* text = healthText.Get()) text->SetText(std::to_string(health));
   TrackCalls::HitPunch(breakableObstacleModel.Get());
   if (health > 0) return;
 
@@ -78,7 +80,7 @@ void ExplosiveBarrel::ThrowToPlayer(Transform& reward, Vector3 barrelPosition) {
 
 void ExplosiveBarrel::Interract(Transform& interractor) {
   if (Collider* collider = GetComponent<Collider>()) collider->SetEnabled(false);
-  if (damage > kLevelEndContactDamage) TrackCalls::RegisterLevelEndContact(gameObject());
+  if (damage > kLevelEndContactDamage) TrackCalls::RegisterLevelEndContact(gameObject(), "ExplosiveBarrel");
   for (const Ref<Transform>& reward : breakeRewards)
     if (Transform* t = reward.Get()) TrackCalls::Destroy(t->gameObject());
   TrackCalls::Destroy(gameObject());

@@ -29,7 +29,7 @@ void SpecialTargets::ActivateRewards(Breakable& target) {
 
 void SpecialTargets::Contact(Breakable& target, Transform& interractor, std::string_view eventName) {
   if (Collider* collider = target.GetComponent<Collider>()) collider->SetEnabled(false);
-  if (target.damage > 50) TrackCalls::RegisterLevelEndContact(target.gameObject());
+  if (target.damage > 50) TrackCalls::RegisterLevelEndContact(target.gameObject(), "SpecialTargets");
   else TrackCalls::CollisionEvent(eventName, target.damage, target.gameObject());
   for (const Ref<Transform>& reward : target.breakeRewards)
     if (Transform* t = reward.Get()) TrackCalls::Destroy(t->gameObject());

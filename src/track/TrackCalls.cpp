@@ -6,6 +6,7 @@
 #include "economy/CurrencyManager.h"
 #include "gun/Gun.h"
 #include "gun/GunManager.h"
+#include "levelend/EndRoad.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Random.h"
@@ -74,9 +75,12 @@ void TrackCalls::AddTemporaryCurrency(int amount, std::string_view who) {
   }
 }
 
-void TrackCalls::RegisterLevelEndContact(const GameObject& obstacle) {
-  Log::Info(obstacle.name() +
-            ": EndRoad.RegisterMultiplier and IncrementalManager.HandleAffordability are not built yet; skipped");
+void TrackCalls::RegisterLevelEndContact(const GameObject& obstacle, std::string_view who) {
+  const Transform* parent = obstacle.transform().parent();
+  if (EndRoad* road = parent ? parent->gameObject().GetComponentInParent<EndRoad>() : nullptr)
+    road->RegisterMultiplier();
+  else Log::Error(std::string(who) + ": " + obstacle.name() + " stands on the level-end road but on no block of it");
+  Log::Info(std::string(who) + ": " + obstacle.name() + ": IncrementalManager.HandleAffordability is not built yet; skipped");
 }
 
 void TrackCalls::Play(std::string_view name, float delay, float volume, float pitch) {

@@ -33,10 +33,10 @@ class TrackCalls {
   static void AddCurrencyCount(int amount, std::string_view who, std::string_view source);
   /// Money straight into the level's collected money.
   static void AddTemporaryCurrency(int amount, std::string_view who);
-  /// The level-end road's multiplier and the upgrades' affordability after a
-  /// contact on the road. Both come with the level end and the upgrades; until
-  /// then the call is logged.
-  static void RegisterLevelEndContact(const GameObject& obstacle);
+  /// A contact on the level-end road: the road's block under `obstacle` registers
+  /// (its multiplier, flash and high score), then the upgrades' affordability is
+  /// refreshed (the upgrades come later; until then that half is logged).
+  static void RegisterLevelEndContact(const GameObject& obstacle, std::string_view who);
 
   /// A sound by name (nothing without an AudioManager).
   static void Play(std::string_view name, float delay, float volume, float pitch);

@@ -68,6 +68,7 @@ Coroutine UISuccessPanelCurrencyCount::CountUp() {
   Transform& t = transform();
   Show(0);
   Tweens::Kill(t);
+  Tweens::Kill(this);  // a count still running from the last time
   Tweens::ShakePosition(t, kCountSeconds, kShakeStrength, kShakeVibrato, kShakeRandomness, true);
   Tweens::Scale(t, kShrinkScale, kCountSeconds);
   Ref<UISuccessPanelCurrencyCount> self(this);

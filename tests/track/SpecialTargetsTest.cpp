@@ -4,6 +4,8 @@
 // after.
 #include <cmath>
 
+#include "core/RemoteConfigManager.h"
+#include "levelend/EndRoad.h"
 #include "platform/render/MeshRenderer.h"
 #include "presentation/Extentions.h"
 #include "platform/tween/Tween.h"
@@ -167,6 +169,22 @@ TEST_F(SpecialTargetsTest, LevelEndCasesAndSafesTakeTheEndDamageUpgrade) {
     t->Init();
     t->TakeDamage(7);  // 10.5
     EXPECT_EQ(t->health, 75) << kind;
+  }
+}
+
+TEST_F(SpecialTargetsTest, ASpecialTargetRunIntoOnTheRoadRegistersItsBlock) {
+  Runner(0);
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind == 0 ? "barrel" : "safe");
+    GameObject* block = tw.world().CreateObject("Block");
+    block->AddComponent<EndRoad>()->multiplier = 3 + kind;
+    currency->multiplierAmount = 1;
+    Breakable* t = kind == 0 ? static_cast<Breakable*>(Barrel({0, 0, 20}, 10)) : Woken(Target<Safe>("Safe", {0, 0, 30}, 10));
+    t->transform().SetParent(&block->transform(), true);
+    t->damage = 60;  // a road wall's cost: more than any group holds
+    t->Interract(player->transform());
+    EXPECT_FLOAT_EQ(currency->multiplierAmount, RemoteConfigManager::LevelMoneyMultiplier() * float(3 + kind))
+        << "the block under it set the level's multiplier";
   }
 }
 
