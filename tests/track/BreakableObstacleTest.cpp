@@ -28,6 +28,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "support/TestWorld.h"
+#include "track/TrackFixture.h"
 #include "track/BreakableObstacle.h"
 #include "track/BreakableObstacleManager.h"
 #include "track/FractureObstacle.h"
@@ -41,18 +42,6 @@ class CountingReward : public Component, public IBreakeReward {
  public:
   int activations = 0;
   void Activate() override { ++activations; }
-};
-
-// Stands in for the runner: remembers the bounces it was asked for.
-class BounceRecorder : public Component, public ICharacterController {
- public:
-  std::vector<Vector3> bounces;  // length, height, seconds
-  void StopMovement() override {}
-  void StartMovement() override {}
-  void BounceBack(float l, float h, float t) override { bounces.push_back({l, h, t}); }
-  void ChangeBounds(Vector2, float) override {}
-  float GetXPos() const override { return 0; }
-  void Disable() override {}
 };
 
 // A target that keeps standing when broken (as a skin case does), to see its ticks stop.
