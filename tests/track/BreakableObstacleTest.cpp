@@ -28,11 +28,11 @@
 #include "presentation/AudioManager.h"
 #include "presentation/ParticleManager.h"
 #include "support/TestWorld.h"
-#include "track/TrackFixture.h"
 #include "track/BreakableObstacle.h"
 #include "track/BreakableObstacleManager.h"
 #include "track/FractureObstacle.h"
 #include "track/IBreakeReward.h"
+#include "track/TrackFixture.h"
 
 namespace rs::test {
 namespace {
