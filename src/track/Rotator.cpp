@@ -25,12 +25,14 @@ void Rotator::Start() {
 void Rotator::LocalRotate() {
   Tweens::LocalRotate(transform(), rotationAxis, kStepSeconds, rotateMode)
       .SetEase(Ease::Linear)
+      .SetTarget(this)  // the step dies with the rotator, not only with its object
       .OnComplete([this] { LocalRotate(); });
 }
 
 void Rotator::WorldRotate() {
   Tweens::Rotate(transform(), rotationAxis, kStepSeconds, rotateMode)
       .SetEase(Ease::Linear)
+      .SetTarget(this)
       .OnComplete([this] { WorldRotate(); });
 }
 

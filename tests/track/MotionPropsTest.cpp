@@ -72,6 +72,13 @@ TEST(MotionProps, ARotatorWaitsUntilEnabledThenTurnsItsAxisEverySecond) {
   world->rotationAxis = {0, 30, 0};
   tw.Frames(1);
   EXPECT_EQ(world->rotateMode, RotateMode::WorldAxisAdd);
+
+  // A rotator taken off its object stops turning it (its steps went with it).
+  tw.world().Destroy(rotator);
+  tw.Frames(1);
+  const Quaternion left = go->transform().localRotation();
+  tw.Seconds(2.0f);
+  EXPECT_EQ(go->transform().localRotation(), left);
 }
 
 TEST(MotionProps, APeriodicMoverAtHalfASecondsSpeedTakesTwoSecondsOutAndTwoBack) {
