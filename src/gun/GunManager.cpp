@@ -26,6 +26,9 @@ namespace rs {
 namespace {
 constexpr Vector3 kUpgradeSpawn{0, 2, 3};
 constexpr Color kNewSkinColor{1, 0, 1, 1};
+// A replaced tier is switched off at once but goes only this much later, so that the
+// grenades and rockets it fired (whose damage comes when they land) still land.
+constexpr float kReplacedTierSeconds = 1.0f;
 
 int LevelMaxGunIndex() {
   LevelManager* levels = LevelManager::Instance();
@@ -266,7 +269,7 @@ void GunManager::ReplaceGunWithSkin(int gunIndex) {
   }
   if (replaced) {
     replaced->gameObject().SetActive(false);
-    replaced->gameObject().world().Destroy(&replaced->gameObject());
+    replaced->gameObject().world().Destroy(&replaced->gameObject(), kReplacedTierSeconds);
   }
 
   if (FloatingText* text = FloatingText::Instance()) text->Launch("新皮肤!", kNewSkinColor, transform().position(), false, 0.6f);

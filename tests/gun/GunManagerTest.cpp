@@ -170,7 +170,10 @@ TEST_F(GunManagerTest, ASkinForTheCurrentTierReseatsTheGroup) {
   Ref<Gun> old = gun();
   guns->ReplaceGunWithSkin(1);
   tw.Frames(1);
-  EXPECT_FALSE(old) << "the plain tier is destroyed";
+  ASSERT_TRUE(old);
+  EXPECT_FALSE(old->gameObject().activeSelf()) << "the plain tier is switched off at once";
+  tw.Seconds(1.0f);
+  EXPECT_FALSE(old) << "and destroyed when its last shots have landed";
   EXPECT_EQ(gun()->gunName, "Medium Skin");
   EXPECT_EQ(guns->guns[1].Get(), gun());
   EXPECT_EQ(gun()->collectedStickmen, before);
@@ -193,7 +196,7 @@ TEST_F(GunManagerTest, ASkinForALowerTierWaitsInTheLadder) {
   Ref<Gun> holder = gun();
   Ref<Gun> oldBottom = guns->guns[0];
   guns->ReplaceGunWithSkin(0);
-  tw.Frames(1);
+  tw.Seconds(1.1f);
   EXPECT_FALSE(oldBottom);
   EXPECT_TRUE(guns->guns[0]);
   EXPECT_EQ(gun(), holder.Get()) << "the group keeps its tier";

@@ -328,6 +328,14 @@ TEST_F(WeaponTypesTest, AGrenadeDamagesEveryTargetInItsBoxAndALoneTargetTwice) {
   tw.world().DestroyImmediate(&gone->gameObject());
   tw.Seconds(1.0f);
   EXPECT_EQ(beside->health, 10000 - d);
+  tw.world().DestroyImmediate(&beside->gameObject());
+
+  // A gun switched off while its grenade flies (a skin replacing its tier): it still lands.
+  BreakableObstacle* last = Block({0, 0, 12});
+  gun->Fire(last->transform());
+  gun->gameObject().SetActive(false);
+  tw.Seconds(1.0f);
+  EXPECT_EQ(last->health, 10000 - 2 * d);
 }
 
 TEST_F(WeaponTypesTest, ARocketDamagesOnlyByItsBlast) {

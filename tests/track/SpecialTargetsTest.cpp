@@ -147,11 +147,13 @@ TEST_F(SpecialTargetsTest, ASkinCaseWobblesEachWayAndOpensOnceToGiveItsSkin) {
   EXPECT_EQ(skin->transform().parent(), &player->transform());
   tw.Seconds(0.5f);
   EXPECT_FALSE(flying);
-  EXPECT_FALSE(plainTier) << "tier 1 now carries its skin";
+  ASSERT_TRUE(guns->guns[1]);
+  EXPECT_NE(guns->guns[1].Get(), plainTier.Get()) << "tier 1 now carries its skin";
   const Ref<Gun> skinnedTier = guns->guns[1];
   box->TakeDamage(5);  // a burn tick after the case opened
   tw.Seconds(1.0f);
   EXPECT_TRUE(skinnedTier) << "the open case does not open again";
+  EXPECT_FALSE(plainTier) << "the plain tier is gone once its last shots have landed";
   EXPECT_EQ(box->transform().localScale(), Vector3::zero());
   EXPECT_TRUE(box->gameObject().IsAlive()) << "an open case stays, invisible";
 }
