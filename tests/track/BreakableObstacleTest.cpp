@@ -37,13 +37,6 @@
 namespace rs::test {
 namespace {
 
-// A reward that only counts how often its target set it up.
-class CountingReward : public Component, public IBreakeReward {
- public:
-  int activations = 0;
-  void Activate() override { ++activations; }
-};
-
 // A target that keeps standing when broken (as a skin case does), to see its ticks stop.
 class StandingTarget : public Breakable {
  public:

@@ -16,12 +16,6 @@
 namespace rs::test {
 namespace {
 
-class CountingReward : public Component, public IBreakeReward {
- public:
-  int activations = 0;
-  void Activate() override { ++activations; }
-};
-
 class HazardsTest : public TrackFixture {
  protected:
   Obstacle* Hazard(int damage, Vector3 at = {0, 0, 10}, Transform* parent = nullptr) {

@@ -17,6 +17,7 @@
 #include "platform/ui/WorldText.h"
 #include "player/ICharacterController.h"
 #include "player/Player.h"
+#include "track/IBreakeReward.h"
 #include "ui/UICollectable.h"
 
 namespace rs::test {
@@ -31,6 +32,13 @@ class BounceRecorder : public Component, public ICharacterController {
   void ChangeBounds(Vector2, float) override {}
   float GetXPos() const override { return 0; }
   void Disable() override {}
+};
+
+/// A reward that only counts how often its target set it up.
+class CountingReward : public Component, public IBreakeReward {
+ public:
+  int activations = 0;
+  void Activate() override { ++activations; }
 };
 
 class TrackFixture : public GunFixture {
