@@ -5,8 +5,6 @@
 
 #include "core/RemoteConfigManager.h"
 #include "core/SceneController.h"
-#include "economy/CurrencyManager.h"
-#include "gun/GunManager.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -63,34 +61,8 @@ const Vector3 kBounce{1.0f, 1.0f, 0.1f};  // length, height, seconds
 // object follows.
 constexpr float kFractureLifetime = 2.0f;
 
-Gun* CurrentGun() {
-  GunManager* guns = GunManager::Instance();
-  return guns ? guns->currentGun.Get() : nullptr;
-}
-
-// The stickmen the player holds now.
-int HeldStickmen() {
-  Gun* gun = CurrentGun();
-  return gun ? static_cast<int>(gun->collectedStickmen.size()) : 0;
-}
-
-// The gun gives up `count` stickmen (all it has when it holds fewer).
-void LooseStickmen(int count) {
-  if (Gun* gun = CurrentGun()) gun->LooseStickmen(count);
-}
-
-// Money paid at once into the stored balance by a level-end reward, booked as
-// the road's money.
-void AddCurrencyCount(int amount) {
-  if (CurrencyManager* currency = CurrencyManager::Instance()) {
-    currency->AddCurrencyCount(amount, "money_gained_on_level_end_road");
-  } else {
-    Log::Info("BreakableObstacle: no CurrencyManager in the scene; the reward of " + std::to_string(amount) +
-              " is not paid");
-  }
-}
-
-void DestroyObject(GameObject& go) { go.world().Destroy(&go); }
+// Paid into the stored balance by a level-end reward, booked as the road's money.
+constexpr const char* kRoadMoneySource = "money_gained_on_level_end_road";
 
 }  // namespace
 
@@ -168,7 +140,7 @@ void BreakableObstacle::Break() {
     fracture->gameObject().world().Destroy(&fracture->gameObject(), kFractureLifetime);
   }
   transform().SetLocalScale(Vector3::zero());
-  DestroyObject(gameObject());
+  TrackCalls::Destroy(gameObject());
 }
 
 void BreakableObstacle::ThrowAhead(Transform& reward) {
@@ -183,8 +155,8 @@ void BreakableObstacle::ThrowToPlayer(Transform& reward) {
   Player* player = Player::Instance();
   if (!player) {
     // Nowhere to fly to: the money is paid where the block stood.
-    AddCurrencyCount(pay);
-    DestroyObject(reward.gameObject());
+    TrackCalls::AddCurrencyCount(pay, "BreakableObstacle", kRoadMoneySource);
+    TrackCalls::Destroy(reward.gameObject());
     return;
   }
   reward.SetParent(&player->transform(), true);
@@ -194,13 +166,13 @@ void BreakableObstacle::ThrowToPlayer(Transform& reward) {
       .SetEase(Ease::Linear)
       .OnComplete([go, pay] {
         Haptics::Soft();
-        AddCurrencyCount(pay);
-        DestroyObject(*go);
+        TrackCalls::AddCurrencyCount(pay, "BreakableObstacle", kRoadMoneySource);
+        TrackCalls::Destroy(*go);
       });
 }
 
 void BreakableObstacle::Interract(Transform& interractor) {
-  const int held = HeldStickmen();
+  const int held = TrackCalls::HeldStickmen();
   const float pitch = Random::Range(kPopMinPitch, kPopMaxPitch);
   if (AudioManager* audio = AudioManager::Instance()) audio->Play("Pop_2", 0.0f, 1.0f, pitch);
   if (isLevelEndObstacle) {
@@ -213,13 +185,13 @@ void BreakableObstacle::Interract(Transform& interractor) {
   if (damage < held) {
     // Smashed through: the block and what it held are gone, nothing is thrown.
     for (const Ref<Transform>& reward : breakeRewards)
-      if (Transform* t = reward.Get()) DestroyObject(t->gameObject());
-    DestroyObject(gameObject());
+      if (Transform* t = reward.Get()) TrackCalls::Destroy(t->gameObject());
+    TrackCalls::Destroy(gameObject());
   }
   Player* player = interractor.gameObject().GetComponent<Player>();
   if (!player) player = Player::Instance();
   if (player && player->cc) player->cc->BounceBack(kBounce.x, kBounce.y, kBounce.z);
-  LooseStickmen(damage);
+  TrackCalls::LooseStickmen(damage);
   Haptics::Medium();
 }
 
