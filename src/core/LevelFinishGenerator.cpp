@@ -4,7 +4,9 @@
 #include <cmath>
 #include <set>
 
-#include "core/NumberFormat.h"
+#include "levelend/BreakableLevelEnd.h"
+#include "levelend/EndRoad.h"
+#include "levelend/Muliplier.h"
 
 namespace rs {
 namespace {
@@ -54,7 +56,6 @@ constexpr double kPadSpacing = 3.0, kFirstPad = 1.5;
 constexpr double kRunwayBeyondPads = 14.0;
 constexpr int kWallObstacles = 3;
 // Where the boot puts the sign (10 beyond the best block); the file starts it at block 1.
-constexpr double kSignAhead = 10.0;
 
 }  // namespace
 
@@ -190,7 +191,7 @@ Json LevelFinishGenerator::BuildRoad(const Plan& plan, const std::string& path, 
     const bool vault = !endWall && k >= plan.blocks / 2;
     Json overrides = Json::array({
         {{"component", "EndRoad"}, {"fields", {{"multiplier", multiplier}}}},
-        {{"path", "Multiplier"}, {"component", "WorldText"}, {"fields", {{"text", "x" + std::to_string(multiplier)}}}},
+        {{"path", "Multiplier"}, {"component", "WorldText"}, {"fields", {{"text", EndRoad::Label(multiplier)}}}},
         {{"path", "Slab Left"}, {"component", "MeshRenderer"}, {"fields", {{"color", color}}}},
         {{"path", "Slab Right"}, {"component", "MeshRenderer"}, {"fields", {{"color", color}}}},
     });
@@ -218,7 +219,7 @@ Json LevelFinishGenerator::BuildRoad(const Plan& plan, const std::string& path, 
   Ground(children, "Road End", width, end, end + kRoadTail, {blockColors_.back()});
   Json sign = {{"template", "prefabs/LevelEnd/HighScoreSign"},
                {"name", "High Score"},
-               {"position", Vec(0, 0, kFirstBlock + kSignAhead)}};
+               {"position", Vec(0, 0, kFirstBlock + BreakableLevelEnd::kSignAhead)}};
   FitWidth(sign, width);
   children.push_back(std::move(sign));
 
@@ -251,7 +252,7 @@ Json LevelFinishGenerator::BuildCross(const std::string& path, double z, double 
                         {"fields",
                          {{"multiplier", Round(factor)},
                           {"multiplierMat", padMaterials_[static_cast<size_t>(k) % padMaterials_.size()]}}}},
-                       {{"path", "Text"}, {"component", "WorldText"}, {"fields", {{"text", "x" + NumberFormat::Fixed(factor, 1)}}}}})}});
+                       {{"path", "Text"}, {"component", "WorldText"}, {"fields", {{"text", Muliplier::Label(static_cast<float>(factor))}}}}})}});
     padList.push_back(path + "/Pads/" + name);
   }
   // The pads' rise: quick, a little past the road, then settling.

@@ -83,6 +83,7 @@ int32_t CurrencyManager::GetMultipliedTemporaryCurrencyCount() const {
 }
 
 void CurrencyManager::AwardPlayerTheCollectedTemporaryCurrency() {
+  SendBooked();  // money booked earlier in this frame goes out ahead of the award's record
   const int32_t before = currencyCount;
   AddCurrencyCount(GetMultipliedTemporaryCurrencyCount());
   temporaryCollectedCount = 0;

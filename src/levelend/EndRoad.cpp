@@ -33,6 +33,12 @@ RS_REGISTER_COMPONENT(EndRoad);
 
 std::string EndRoad::Label(int multiplier) { return "x" + std::to_string(multiplier); }
 
+void EndRoad::Flash(const std::vector<Ref<MeshRenderer>>& pieces, Color color, float t) {
+  const Color shown = Color::Lerp(Color::white(), color, t);
+  for (size_t i = 0; i < pieces.size() && i < 2; ++i)
+    if (MeshRenderer* r = pieces[i].Get()) r->color = shown;
+}
+
 void EndRoad::Awake() {
   Transform* obstacles = breakableObstaclesTransform.Get();
   Transform* money = moneyTransform.Get();
@@ -69,10 +75,7 @@ void EndRoad::RegisterMultiplier() {
   Ref<EndRoad> self(this);
   const Color color = current;
   Tweens::FloatValue(0.0f, 1.0f, kFlashSeconds, [self, color](float t) {
-    if (!self) return;
-    const Color shown = Color::Lerp(Color::white(), color, t);
-    for (size_t i = 0; i < self->blocks.size() && i < 2; ++i)
-      if (MeshRenderer* r = self->blocks[i].Get()) r->color = shown;
+    if (self) Flash(self->blocks, color, t);
   }).SetTarget(this);
   if (BreakableLevelEnd* road = BreakableLevelEnd::Instance()) road->RegisterHighScore(*this);
   if (AudioManager* audio = AudioManager::Instance()) audio->Play("Special & Powerup (21)", 0.0f, 0.33f, 1.0f);

@@ -53,6 +53,9 @@ class EndRoad : public Component {
   static std::string Label(int multiplier);
 
   static constexpr float kFlashSeconds = 1.8f;
+  /// One step of a flash: the first two of `pieces` go from white back to `color` as t
+  /// runs from 0 to 1 (the road's blocks and the multiplier pads flash alike).
+  static void Flash(const std::vector<Ref<MeshRenderer>>& pieces, Color color, float t);
 };
 
 }  // namespace rs

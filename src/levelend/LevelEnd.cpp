@@ -61,8 +61,8 @@ void LevelEnd::StartSequence(int collectedStickmenCount) {
     pads->ActivateMultipliers((gun ? gun->count() : 0) + kExtraPadsRisen);
   if (CameraManager* cameras = CameraManager::Instance()) cameras->ActivateVirtualCamera(kEndCamera, 0);
 
-  const float glideSeconds = std::sqrt(static_cast<float>(n)) * 0.5f;
-  const float glideLength = static_cast<float>(n) * 3.0f + 9.0f;
+  const float glideSeconds = CalculateTime(n);
+  const float glideLength = CalculateLenght(n);
   StartCoroutine(Close(glideSeconds));
 
   LinearCharacterController* runner = LinearCharacterController::Instance();

@@ -6,6 +6,7 @@
 #include "core/GameDataManager.h"
 #include "economy/CurrencyManager.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "levelend/EndRoad.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/GameObject.h"
@@ -16,13 +17,6 @@
 namespace rs {
 namespace {
 constexpr const char* kIncomeLevelKey = "IncomeIncrementalLevel";
-
-// The first two pieces go from white back to `color` as t runs from 0 to 1.
-void Flash(const std::vector<Ref<MeshRenderer>>& pieces, Color color, float t) {
-  const Color shown = Color::Lerp(Color::white(), color, t);
-  for (size_t i = 0; i < pieces.size() && i < 2; ++i)
-    if (MeshRenderer* r = pieces[i].Get()) r->color = shown;
-}
 }  // namespace
 
 void MultiplierManager::DeclareFields(FieldList<MultiplierManager>& f) {
@@ -60,7 +54,7 @@ void MultiplierManager::RegisterMultiplier(int index) {
   const Color color = pad.multiplierMat.color;
   Ref<Muliplier> flashing(&pad);
   Tweens::FloatValue(0.0f, 1.0f, kFlashSeconds, [flashing, color](float t) {
-    if (flashing) Flash(flashing->cubes, color, t);
+    if (flashing) EndRoad::Flash(flashing->cubes, color, t);
   }).SetTarget(&pad);
   if (CurrencyManager* currency = CurrencyManager::Instance()) currency->multiplierAmount = MoneyMultiplier(pad);
 }

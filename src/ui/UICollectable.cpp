@@ -126,8 +126,6 @@ void UICollectable::Launch(Vector3 worldPos, int collectedAmount) {
     Credit(collectedAmount);
     return;
   }
-  if (UISuccessPanelCurrencyCount* readout = UISuccessPanelCurrencyCount::Instance())
-    icon->transform().SetPosition(readout->transform().position());
   const Vector2 screen = RectTransformUtility::WorldToScreenPoint(Camera::Main(), worldPos);
   Vector2 local = screen;
   if (layerRect) RectTransformUtility::ScreenPointToLocalPointInRectangle(*layerRect, screen, nullptr, local);
@@ -177,9 +175,7 @@ void UICollectable::Arrive(uint32_t slot, uint32_t generation) {
   if (GameObject* icon = f.icon.Get()) icon->world().Destroy(icon);
   f.icon = nullptr;
   PopIcon();
-  Credit(amount);
-  const CurrencyManager* currency = CurrencyManager::Instance();
-  SetText(currency ? currency->GetSumCurrencyCount() : 0);
+  Credit(amount);  // the counter redraws with the sum as the money comes in
 }
 
 void UICollectable::LandFlyingIcons() {
