@@ -6,7 +6,6 @@
 // grenades and rockets with their area damage).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -19,15 +18,8 @@
 #include "gun/PoolController.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/assets/TemplateRef.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderQueue.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/ui/UiBuilder.h"
-#include "platform/ui/UiDrawList.h"
-#include "platform/world/HeadlessDriver.h"
-#include "platform/world/World.h"
 #include "player/Player.h"
 #include "track/BreakableObstacle.h"
 

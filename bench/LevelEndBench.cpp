@@ -5,7 +5,6 @@
 // stand by.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "AllocationCount.h"
@@ -18,15 +17,8 @@
 #include "levelend/BreakableLevelEnd.h"
 #include "levelend/Finish.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderQueue.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/ui/UiBuilder.h"
-#include "platform/ui/UiDrawList.h"
-#include "platform/world/HeadlessDriver.h"
-#include "platform/world/World.h"
 #include "player/LinearCharacterController.h"
 #include "track/BreakableObstacle.h"
 

@@ -5,19 +5,11 @@
 // title's pulse), steered by a sweeping finger; with the CPU side of drawing it.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 
 #include "AllocationCount.h"
 #include "GameSession.h"
 #include "platform/assets/SceneManager.h"
-#include "platform/render/Camera.h"
-#include "platform/render/RenderQueue.h"
-#include "platform/store/MemoryStore.h"
-#include "platform/ui/UiBuilder.h"
-#include "platform/ui/UiDrawList.h"
-#include "platform/world/HeadlessDriver.h"
-#include "platform/world/World.h"
 #include "player/Player.h"
 #include "track/ForwardStack.h"
 #include "track/VerticalStack.h"

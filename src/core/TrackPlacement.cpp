@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "track/MathGate.h"
+
 namespace rs {
 namespace {
 
@@ -65,7 +67,6 @@ double Round(double v) {
 }
 Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
 
-std::string Signed(int v) { return (v >= 0 ? "+" : "") + std::to_string(v); }
 
 // Things in a row across the road or in a line along it, 1.1 apart.
 Json Group(const std::string& name, const std::string& templ, const std::string& itemName, int count, bool line,
@@ -241,7 +242,7 @@ Json TrackPlacement::Build(const Item& item, const std::string& parentPath, int 
     overrides.push_back(Override("", "MathGates", {{"leftGateValue", left}, {"rightGateValue", right}}));
     for (const auto& [side, value] : {std::pair<std::string, int>{"Left Gate", left}, {"Right Gate", right}}) {
       overrides.push_back(Override(side, "MathGate", {{"gateValue", value}}));
-      overrides.push_back(Override(side + "/Value", "WorldText", {{"text", Signed(value)}}));
+      overrides.push_back(Override(side + "/Value", "WorldText", {{"text", MathGate::ValueText(value)}}));
       overrides.push_back(
           Override(side + "/Pane", "MeshRenderer", {{"material", value >= 0 ? "GatePositive" : "GateNegative"}}));
     }

@@ -12,6 +12,7 @@
 
 #include "core/RecipeReader.h"
 #include "platform/core/Json.h"
+#include "track/JumpRamp.h"
 
 namespace rs {
 
@@ -42,7 +43,7 @@ class TrackPlacement {
   static std::string NameOf(const std::string& kind);
 
   /// The weapon tier that opens ramps.
-  static constexpr int kRampGunIndex = 7;
+  static constexpr int kRampGunIndex = JumpRamp::kAvailableGunIndex;
 };
 
 }  // namespace rs

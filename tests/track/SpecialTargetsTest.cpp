@@ -228,10 +228,7 @@ TEST_F(SpecialTargetsTest, ABrokenSafePaysSevenAtOnceAndTenByCoinForEachReward) 
   EXPECT_FALSE(safe->healthText->enabled());
   tw.Seconds(0.6f);
   EXPECT_EQ(currency->currencyCount, 14) << "7 for each reward as it lands";
-  int64_t booked = 0;
-  for (const auto& r : tw.services().analytics.LastRecords(100))
-    if (r.kind == "transaction" && r.source == Safe::kMoneySource) booked += r.amount;
-  EXPECT_EQ(booked, 14) << "the balance's gain goes out as money transactions";
+  EXPECT_EQ(Booked(Safe::kMoneySource), 14) << "the balance's gain goes out as money transactions";
   tw.Seconds(1.0f);
   EXPECT_EQ(levelMoney(), 20) << "10 for each reward's coin, and no pickup on the way";
   EXPECT_NEAR(door->transform().localEulerAngles().y, 200.0f, 0.5f);

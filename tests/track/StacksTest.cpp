@@ -181,10 +181,7 @@ TEST_F(PaymentTest, APadTakesATwentiethOfItsPriceAContactAndUnlocksWhenAllHasArr
   Step(*pad);  // nothing left to take
   EXPECT_EQ(currency->currencyCount, 900);
   tw.Seconds(0.7f);
-  int64_t booked = 0;
-  for (const auto& r : tw.services().analytics.LastRecords(100))
-    if (r.kind == "transaction" && r.source == PaymentArea::kMoneySource) booked += r.amount;
-  EXPECT_EQ(booked, -100) << "the deposits go out as money transactions";
+  EXPECT_EQ(Booked(PaymentArea::kMoneySource), -100) << "the deposits go out as money transactions";
   EXPECT_TRUE(field->IsActivated());
   EXPECT_FALSE(door->activeSelf());
   EXPECT_EQ(pad->transform().localScale(), Vector3::zero());

@@ -3,7 +3,9 @@
 // reach besides the gun: the money (balance, level money and the counter), the
 // runner (a controller that records its bounces, the player's trigger capsule),
 // the null sound and haptics devices, and helpers for objects built in code.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "economy/CurrencyManager.h"
@@ -88,6 +90,13 @@ class TrackFixture : public GunFixture {
     for (auto& r : tw.services().analytics.LastRecords(200))
       if (r.name == name) out.push_back(r);
     return out;
+  }
+  /// The money the transaction records from `source` have booked.
+  int64_t Booked(std::string_view source) {
+    int64_t sum = 0;
+    for (const auto& r : tw.services().analytics.LastRecords(200))
+      if (r.kind == "transaction" && r.source == source) sum += r.amount;
+    return sum;
   }
   int Plays(const std::string& clip) const {
     int n = 0;
