@@ -34,16 +34,6 @@ constexpr const char* kEndDamageLevelKey = "EndDamageIncrementalLevel";
 constexpr float kInitDamageBonusPerLevel = 0.1f;
 constexpr int kInstantKillDamage = 1000;
 
-constexpr float kPunchStrength = 0.1f;
-constexpr float kPunchTime = 0.3f;
-constexpr int kPunchVibrato = 10;
-constexpr float kPunchElasticity = 1.0f;
-
-// Rewards of a track block land ahead of it and stay as pickups.
-constexpr float kAheadMin = 10.0f;
-constexpr float kAheadMax = 12.0f;
-constexpr float kAheadJumpHeight = 4.0f;
-constexpr float kAheadJumpTime = 0.5f;
 // Rewards of a level-end block fly into the player and pay at once.
 constexpr float kToPlayerScale = 1.5f;
 constexpr float kToPlayerScaleTime = 0.2f;
@@ -113,10 +103,7 @@ void BreakableObstacle::TakeDamage(int damage) {
   if (isLevelEndObstacle) damage = static_cast<int>(endDamageMultiplier * static_cast<float>(damage));
   health = previous - damage;
   ShowHealth(previous - damage, "0.0");
-  if (Transform* model = breakableObstacleModel.Get()) {
-    Tweens::Complete(*model);
-    Tweens::PunchScale(*model, Vector3::one() * kPunchStrength, kPunchTime, kPunchVibrato, kPunchElasticity);
-  }
+  TrackCalls::HitPunch(breakableObstacleModel.Get());
   if (health > 0) return;
   Break();
 }
@@ -128,7 +115,7 @@ void BreakableObstacle::Break() {
     Transform* reward = ref.Get();
     if (!reward) continue;
     if (isLevelEndObstacle) ThrowToPlayer(*reward);
-    else ThrowAhead(*reward);
+    else TrackCalls::ThrowAhead(*reward);  // it lands ahead and stays as a pickup
   }
   if (auto* collider = GetComponent<Collider>()) collider->SetEnabled(false);
   OnDestroyed();
@@ -141,13 +128,6 @@ void BreakableObstacle::Break() {
   }
   transform().SetLocalScale(Vector3::zero());
   TrackCalls::Destroy(gameObject());
-}
-
-void BreakableObstacle::ThrowAhead(Transform& reward) {
-  reward.SetParent(nullptr, true);
-  const Vector3 from = reward.position();
-  const Vector3 to{from.x, 0.0f, from.z + Random::Range(kAheadMin, kAheadMax)};
-  Tweens::Jump(reward, to, kAheadJumpHeight, 1, kAheadJumpTime).SetEase(Ease::Linear);
 }
 
 void BreakableObstacle::ThrowToPlayer(Transform& reward) {
@@ -188,9 +168,7 @@ void BreakableObstacle::Interract(Transform& interractor) {
       if (Transform* t = reward.Get()) TrackCalls::Destroy(t->gameObject());
     TrackCalls::Destroy(gameObject());
   }
-  Player* player = interractor.gameObject().GetComponent<Player>();
-  if (!player) player = Player::Instance();
-  if (player && player->cc) player->cc->BounceBack(kBounce.x, kBounce.y, kBounce.z);
+  TrackCalls::BounceBack(interractor, kBounce.x, kBounce.y, kBounce.z);
   TrackCalls::LooseStickmen(damage);
   Haptics::Medium();
 }

@@ -35,7 +35,6 @@ class BreakableObstacle : public Breakable {
   void ShowHealth(int value, const char* format);
   void Break();
   void ThrowToPlayer(Transform& reward);
-  static void ThrowAhead(Transform& reward);
 
   int initialHealth_ = 0;
   float initialFontSize_ = 0.0f;

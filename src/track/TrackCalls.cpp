@@ -23,6 +23,18 @@
 #include "ui/UICollectable.h"
 
 namespace rs {
+namespace {
+// A target's hit punch.
+constexpr float kPunchStrength = 0.1f;
+constexpr float kPunchTime = 0.3f;
+constexpr int kPunchVibrato = 10;
+constexpr float kPunchElasticity = 1.0f;
+// A reward thrown ahead of its broken target.
+constexpr float kAheadMin = 10.0f;
+constexpr float kAheadMax = 12.0f;
+constexpr float kAheadJumpHeight = 4.0f;
+constexpr float kAheadJumpTime = 0.5f;
+}  // namespace
 
 Gun* TrackCalls::CurrentGun() {
   GunManager* guns = GunManager::Instance();
@@ -103,14 +115,14 @@ void TrackCalls::CollisionEvent(std::string_view name, int damage, const GameObj
 void TrackCalls::HitPunch(Transform* model) {
   if (!model) return;
   Tweens::Complete(*model);
-  Tweens::PunchScale(*model, Vector3::one() * 0.1f, 0.3f, 10, 1.0f);
+  Tweens::PunchScale(*model, Vector3::one() * kPunchStrength, kPunchTime, kPunchVibrato, kPunchElasticity);
 }
 
 void TrackCalls::ThrowAhead(Transform& reward) {
   reward.SetParent(nullptr, true);
   const Vector3 from = reward.position();
-  const Vector3 to{from.x, 0.0f, from.z + Random::Range(10.0f, 12.0f)};
-  Tweens::Jump(reward, to, 4.0f, 1, 0.5f).SetEase(Ease::Linear);
+  const Vector3 to{from.x, 0.0f, from.z + Random::Range(kAheadMin, kAheadMax)};
+  Tweens::Jump(reward, to, kAheadJumpHeight, 1, kAheadJumpTime).SetEase(Ease::Linear);
 }
 
 void TrackCalls::DisableColliders(GameObject& go) {
