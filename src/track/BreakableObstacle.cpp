@@ -24,6 +24,7 @@
 #include "services/VantikWrapper.h"
 #include "track/FractureObstacle.h"
 #include "track/IBreakeReward.h"
+#include "track/SpecialTargets.h"
 #include "track/TrackCalls.h"
 
 namespace rs {
@@ -31,7 +32,6 @@ namespace rs {
 namespace {
 
 constexpr const char* kEndDamageLevelKey = "EndDamageIncrementalLevel";
-constexpr float kInitDamageBonusPerLevel = 0.1f;
 constexpr int kInstantKillDamage = 1000;
 
 // Rewards of a level-end block fly into the player and pay at once.
@@ -75,13 +75,10 @@ void BreakableObstacle::Init() {
   initialHealth_ = health;
   if (WorldText* text = healthText.Get()) initialFontSize_ = text->fontSize;
   ShowHealth(health, "");
-  for (const Ref<Transform>& reward : breakeRewards) {
-    if (Transform* t = reward.Get())
-      if (auto* r = t->gameObject().GetComponent<IBreakeReward>()) r->Activate();
-  }
+  IBreakeReward::ActivateAll(breakeRewards);
   // Every block takes this factor, though only level-end blocks use it. It is what a
   // level-end block keeps: the manager's pass runs after the creation step.
-  endDamageMultiplier = 1.0f + kInitDamageBonusPerLevel * static_cast<float>(Prefs::GetInt(kEndDamageLevelKey, 0));
+  endDamageMultiplier = SpecialTargets::EndDamageFactor();
 }
 
 void BreakableObstacle::ShowHealth(int value, const char* format) {

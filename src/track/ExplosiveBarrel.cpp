@@ -30,9 +30,7 @@ RS_REGISTER_COMPONENT(ExplosiveBarrel);
 
 void ExplosiveBarrel::Init() {
   if (WorldText* text = healthText.Get()) text->SetText(Extentions::ToStringShortenedNumber(health));
-  for (const Ref<Transform>& reward : breakeRewards)
-    if (Transform* t = reward.Get())
-      if (auto* r = t->gameObject().GetComponent<IBreakeReward>()) r->Activate();
+  IBreakeReward::ActivateAll(breakeRewards);
 }
 
 void ExplosiveBarrel::TakeDamage(int amount) {

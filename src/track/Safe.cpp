@@ -7,6 +7,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
 #include "presentation/Haptics.h"
+#include "track/IBreakeReward.h"
 #include "track/SpecialTargets.h"
 #include "track/TrackCalls.h"
 
@@ -36,7 +37,7 @@ void Safe::Awake() {
 
 void Safe::Init() {
   SpecialTargets::ShowHealth(*this, health);
-  SpecialTargets::ActivateRewards(*this);
+  IBreakeReward::ActivateAll(breakeRewards);
   endDamageMultiplier = SpecialTargets::EndDamageFactor();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
+#include "track/IBreakeReward.h"
 #include "track/SpecialTargets.h"
 #include "track/TrackCalls.h"
 
@@ -36,7 +37,7 @@ void SkinCase::Awake() {
 
 void SkinCase::Init() {
   SpecialTargets::ShowHealth(*this, health);
-  SpecialTargets::ActivateRewards(*this);
+  IBreakeReward::ActivateAll(breakeRewards);
   endDamageMultiplier = SpecialTargets::EndDamageFactor();
 }
 

@@ -21,12 +21,6 @@ void SpecialTargets::ShowHealth(Breakable& target, int value) {
   if (WorldText* text = target.healthText.Get()) text->SetText(Extentions::ToStringShortenedNumber(value));
 }
 
-void SpecialTargets::ActivateRewards(Breakable& target) {
-  for (const Ref<Transform>& reward : target.breakeRewards)
-    if (Transform* t = reward.Get())
-      if (auto* r = t->gameObject().GetComponent<IBreakeReward>()) r->Activate();
-}
-
 void SpecialTargets::Contact(Breakable& target, Transform& interractor, std::string_view eventName) {
   if (Collider* collider = target.GetComponent<Collider>()) collider->SetEnabled(false);
   if (target.damage > 50) TrackCalls::RegisterLevelEndContact(target.gameObject(), "SpecialTargets");

@@ -14,8 +14,6 @@ class SpecialTargets {
   static float EndDamageFactor();
   /// The text shows `value` as a short number.
   static void ShowHealth(Breakable& target, int value);
-  /// Activate on each reward, in order.
-  static void ActivateRewards(Breakable& target);
   /// The runner ran into the case or the safe: collider off, the level-end road's
   /// multiplier (damage above 50) or the record `eventName`, the target and its
   /// rewards destroyed, the bounce, the loss of `damage` stickmen, a pulse.

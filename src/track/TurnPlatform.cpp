@@ -15,9 +15,7 @@ void TurnPlatform::DeclareFields(FieldList<TurnPlatform>& f) {
 RS_REGISTER_COMPONENT(TurnPlatform);
 
 void TurnPlatform::Awake() {
-  for (const Ref<Transform>& reward : breakeRewards)
-    if (Transform* t = reward.Get())
-      if (auto* r = t->gameObject().GetComponent<IBreakeReward>()) r->Activate();
+  IBreakeReward::ActivateAll(breakeRewards);
   if (GameManager* game = GameManager::Instance()) game->OnLevelStarted.Add(this, &TurnPlatform::StartTurning);
 }
 
