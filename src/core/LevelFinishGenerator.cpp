@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "core/LevelJson.h"
 #include "levelend/BreakableLevelEnd.h"
 #include "levelend/EndRoad.h"
 #include "levelend/Muliplier.h"
@@ -11,20 +12,9 @@
 namespace rs {
 namespace {
 
-// Positions in the files are kept to millimetres so that they read cleanly.
-double Round(double v) {
-  const double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0 ? 0.0 : r;
-}
-Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
-
-Json Box(const std::string& name, Json position, Json scale, const std::string& color, bool material = false) {
-  return {{"name", name},
-          {"position", std::move(position)},
-          {"scale", std::move(scale)},
-          {"components", Json::array({{{"type", "MeshRenderer"},
-                                       {"fields", {{"mesh", "Box"}, {material ? "material" : "color", color}}}}})}};
-}
+using LevelJson::Box;
+using LevelJson::Round;
+using LevelJson::Vec;
 
 // Plain slabs and rails from z0 to z1 (local), in pieces that alternate `colors`.
 void Ground(Json& children, const std::string& prefix, double width, double z0, double z1,

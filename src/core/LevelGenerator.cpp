@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/LevelFinishGenerator.h"
+#include "core/LevelJson.h"
 #include "core/RecipeReader.h"
 #include "core/TrackPlacement.h"
 #include "platform/math/Math.h"
@@ -239,22 +240,14 @@ bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& styl
 
 // ---------------------------------------------------------------- writing objects
 
-// Positions in the files are kept to millimetres so that they read cleanly.
-double Round(double v) {
-  double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0 ? 0.0 : r;
-}
-
-Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
+using LevelJson::Box;
+using LevelJson::Round;
+using LevelJson::Vec;
 
 Json Renderer(const std::string& mesh, const std::string& color) {
   return Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"color", color}}}}});
 }
 
-Json Box(const std::string& name, Json position, Json scale, const std::string& color) {
-  return {{"name", name}, {"position", std::move(position)}, {"scale", std::move(scale)},
-          {"components", Renderer("Box", color)}};
-}
 
 // Road pieces from z0 to z1 (the road's top is y = 0), the two rails beside them,
 // and the level's finish (when given). `piece` carries the colour alternation on.

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "core/LevelJson.h"
 #include "track/MathGate.h"
 
 namespace rs {
@@ -61,11 +62,8 @@ const Kind* KindOf(const Json& j) {
   return nullptr;
 }
 
-double Round(double v) {
-  double r = std::round(v * 1000.0) / 1000.0;
-  return r == 0 ? 0.0 : r;
-}
-Json Vec(double x, double y, double z) { return Json::array({Round(x), Round(y), Round(z)}); }
+using LevelJson::Round;
+using LevelJson::Vec;
 
 
 // Things in a row across the road or in a line along it, 1.1 apart.
