@@ -244,10 +244,6 @@ using LevelJson::Box;
 using LevelJson::Round;
 using LevelJson::Vec;
 
-Json Renderer(const std::string& mesh, const std::string& color) {
-  return Json::array({{{"type", "MeshRenderer"}, {"fields", {{"mesh", mesh}, {"color", color}}}}});
-}
-
 
 // Road pieces from z0 to z1 (the road's top is y = 0), the two rails beside them,
 // and the level's finish (when given). `piece` carries the colour alternation on.
