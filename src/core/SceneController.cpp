@@ -32,7 +32,9 @@ void SceneController::DeclareFields(FieldList<SceneController>& f) {
   f.Add("levelNo", &SceneController::levelNo)
       .Add("levelNoText", &SceneController::levelNoText)
       .Add("sceneTransitionTime", &SceneController::sceneTransitionTime)
-      .Add("crossFadePanel", &SceneController::crossFadePanel);
+      .Add("crossFadePanel", &SceneController::crossFadePanel)
+      .Method("NextScene", &SceneController::NextScene)
+      .Method("RetryScene", &SceneController::RetryScene);
 }
 
 void SceneController::Init() {
@@ -57,7 +59,15 @@ int32_t SceneController::LevelDisplayNo() const { return Prefs::GetInt(kLevelDis
 void SceneController::SetLevelDisplayNo(int32_t value) { Prefs::SetInt(kLevelDisplayNo, value); }
 
 void SceneController::IncrementLevelNo(int32_t incremetor) {
-  levelNo = Mathf::SaturatingAdd(levelNo, incremetor);
+  // Forward steps wrap as moving on does, so "LevelNo" always names a level even
+  // when the app stops before the next load (an unlock boost near the last level).
+  if (incremetor > 0) {
+    int32_t steps = incremetor;
+    for (; steps > 0 && levelNo < kLastLevelNo - kLoopLength + 1; --steps) levelNo = NextLevelNo(levelNo);
+    for (steps %= kLoopLength; steps > 0; --steps) levelNo = NextLevelNo(levelNo);  // round the last levels
+  } else {
+    levelNo = Mathf::SaturatingAdd(levelNo, incremetor);
+  }
   levelNoText = Mathf::SaturatingAdd(levelNoText, incremetor);
   Prefs::SetInt(kLevelNo, levelNo);
   Prefs::SetInt(kLevelNoText, levelNoText);

@@ -34,7 +34,8 @@ class SceneController : public MonoSingleton<SceneController> {
   int32_t LevelDisplayNo() const;
   void SetLevelDisplayNo(int32_t value);
 
-  /// Adds `incremetor` to levelNo and levelNoText and stores both.
+  /// Adds `incremetor` to levelNo and levelNoText and stores both; levelNo steps
+  /// forward with NextLevelNo, so it wraps into the last levels as moving on does.
   void IncrementLevelNo(int32_t incremetor);
   /// Moves on to the next level: maybe an interstitial, the display number at once,
   /// then after `delay` seconds the transition cover, and 0.25 s later the counters

@@ -40,7 +40,7 @@ void RewardedRequest::Finished() {
   std::function<void()> grant = std::move(reward);
   reward = nullptr;
   failed = nullptr;
-  VantikWrapper::Event(current.finishedEvent, current.params);
+  if (!current.finishedEvent.empty()) VantikWrapper::Event(current.finishedEvent, current.params);
   if (grant) grant();
 }
 
@@ -49,7 +49,7 @@ void RewardedRequest::Failed() {
   std::function<void()> then = std::move(failed);
   reward = nullptr;
   failed = nullptr;
-  VantikWrapper::Event(current.failedEvent, current.params);
+  if (!current.failedEvent.empty()) VantikWrapper::Event(current.failedEvent, current.params);
   if (!current.failedMessage.empty()) ShowMessage(current.failedMessage);
   if (then) then();
 }

@@ -32,8 +32,8 @@ namespace rs {
 /// What an offer names for its requests.
 struct RewardedOffer {
   std::string tappedEvent;           ///< sent at every press ("..._tapped")
-  std::string finishedEvent;         ///< sent before the reward ("..._finished_watching")
-  std::string failedEvent;           ///< sent when the video fails or is skipped ("..._failed_watching")
+  std::string finishedEvent;         ///< sent before the reward ("..._finished_watching"); empty: the reward sends its own
+  std::string failedEvent;           ///< sent when the video fails or is skipped ("..._failed_watching"); empty: as above
   std::string notAvailableMessage;   ///< floating message when no video is available
   std::string failedMessage;         ///< floating message after a failed or skipped video; empty = none
   AnalyticsParams params;            ///< parameters of the three events (often none)

@@ -71,7 +71,7 @@ TEST_F(GameFlowTest, BootRunsTheManagersInOrderAndSkipsTheMissingOnes) {
   std::vector<std::string> skipped;
   for (const auto& e : errors)
     if (e.find("its start-up is skipped") != std::string::npos) skipped.push_back(e);
-  const char* missing[] = {"BonusLevelManager", "UIFillable"};
+  const char* missing[] = {"BonusLevelManager"};
   ASSERT_EQ(skipped.size(), std::size(missing));
   for (size_t i = 0; i < skipped.size(); ++i) EXPECT_THAT(skipped[i], HasSubstr(std::string("no ") + missing[i] + ";"));
 }

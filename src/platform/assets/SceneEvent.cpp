@@ -1,5 +1,8 @@
 #include "platform/assets/SceneEvent.h"
 
+#include <type_traits>
+#include <variant>
+
 #include "platform/core/Log.h"
 
 namespace rs {
@@ -24,7 +27,8 @@ std::string WithArticle(SceneArg arg) {
 }
 
 constexpr std::string_view kCallShape =
-    "a call {\"target\": \"Root/Child\", \"component\": \"Type\", \"method\": \"Name\"}";
+    "a call {\"target\": \"Root/Child\", \"component\": \"Type\", \"method\": \"Name\"} (and an optional "
+    "\"argument\")";
 
 // What an operation must take to be bound to an event passing `passes`.
 std::string WhatFits(SceneArg passes) {
@@ -52,6 +56,27 @@ std::string MethodProblem(const ComponentType& type, std::string_view name, Scen
   return {};
 }
 
+// Reads a call's fixed argument for `method`; false (reported) when it does not fit.
+bool ReadArgument(const Json& a, const SceneMethod& method, SceneValue& out, FieldReader& r) {
+  switch (method.argument) {
+    case SceneArg::None:
+      return r.Fail(method.name + " takes no argument, so the call cannot give one");
+    case SceneArg::Bool:
+      if (!a.is_boolean()) return r.Expected("true or false (" + method.Signature() + ")", a);
+      out = a.get<bool>();
+      return true;
+    case SceneArg::Float:
+      if (!a.is_number()) return r.Expected("a number (" + method.Signature() + ")", a);
+      out = a.get<float>();
+      return true;
+    case SceneArg::Int:
+      if (!a.is_number_integer()) return r.Expected("a whole number (" + method.Signature() + ")", a);
+      out = a.get<int>();
+      return true;
+  }
+  return false;
+}
+
 // The first live component of `type` on `go`, or nullptr.
 Component* ComponentOf(const GameObject& go, const ComponentType& type) {
   for (const auto& c : go.components())
@@ -70,9 +95,9 @@ bool SceneCallList::Read(const Json& j, SceneCallList& out, SceneArg passes, Fie
     if (!e.is_object()) return r.Expected(kCallShape, e);
     for (auto it = e.begin(); it != e.end(); ++it) {
       const std::string& key = it.key();
-      if (key != "target" && key != "component" && key != "method") {
+      if (key != "target" && key != "component" && key != "method" && key != "argument") {
         JsonPath::Scope member(r.path(), key);
-        return r.Fail("unknown member \"" + key + "\" of a call; its members are target, component, method");
+        return r.Fail("unknown member \"" + key + "\" of a call; its members are target, component, method, argument");
       }
     }
     for (const char* key : {"target", "component", "method"})
@@ -101,8 +126,16 @@ bool SceneCallList::Read(const Json& j, SceneCallList& out, SceneArg passes, Fie
       JsonPath::Scope member(r.path(), "method");
       const Json& m = e["method"];
       if (!m.is_string()) return r.Expected("the name of a method of " + call.component->name, m);
-      const std::string problem = MethodProblem(*call.component, m.get_ref<const std::string&>(), passes, call.method);
-      if (!problem.empty()) return r.Fail(problem);
+      // A call that gives the argument itself fits any event.
+      const bool fixed = e.contains("argument");
+      const std::string problem =
+          MethodProblem(*call.component, m.get_ref<const std::string&>(), fixed ? SceneArg::None : passes, call.method);
+      if (!problem.empty() && !(fixed && call.method)) return r.Fail(problem);
+    }
+    if (e.contains("argument")) {
+      JsonPath::Scope member(r.path(), "argument");
+      if (!ReadArgument(e["argument"], *call.method, call.argument, r)) return false;
+      call.hasArgument = true;
     }
   }
   out.calls_ = std::move(calls);
@@ -111,10 +144,15 @@ bool SceneCallList::Read(const Json& j, SceneCallList& out, SceneArg passes, Fie
 
 void SceneCallList::Write(const SceneCallList& v, Json& out, FieldWriter& w) {
   out = Json::array();
-  for (const SceneCall& call : v.calls_)
-    out.push_back({{"target", w.ObjectRef(call.target.Get())},
-                   {"component", call.component ? call.component->name : ""},
-                   {"method", call.method ? call.method->name : ""}});
+  for (const SceneCall& call : v.calls_) {
+    Json c = {{"target", w.ObjectRef(call.target.Get())},
+              {"component", call.component ? call.component->name : ""},
+              {"method", call.method ? call.method->name : ""}};
+    if (call.hasArgument) std::visit([&c](const auto& a) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) c["argument"] = a;
+      }, call.argument);
+    out.push_back(std::move(c));
+  }
 }
 
 void SceneCallList::Copy(const SceneCallList& s, SceneCallList& d, FieldCopier& c) {
@@ -156,7 +194,8 @@ void SceneCallList::InvokeCalls(const SceneValue& value) const {
       Log::Error("a call to " + call.component->name + "." + call.method->name + " is skipped: " + why);
       continue;
     }
-    call.method->call(*c, value);  // an operation without an argument ignores the value
+    // An operation without an argument ignores the value; a call's own argument wins.
+    call.method->call(*c, call.hasArgument ? call.argument : value);
   }
 }
 

@@ -8,6 +8,9 @@
 // The file check refuses an unknown type, an operation the type does not declare
 // and one whose argument does not fit the event (a click passes nothing, a toggle
 // a bool, a slider a float; an operation without an argument fits every event).
+// A call may give the operation's argument itself, which then fits any event:
+//
+//   "onClick": [{"target": "Managers", "component": "SceneController", "method": "NextScene", "argument": 0.5}]
 // Raising the event calls them in order; a target that is gone or has no such
 // component is skipped with one error line. Clones call their own copies of
 // targets inside the cloned tree.
@@ -29,6 +32,9 @@ struct SceneCall {
   std::string targetPath;  ///< as the file wrote it, for messages
   const ComponentType* component = nullptr;
   const SceneMethod* method = nullptr;
+  /// The argument the call gives itself (file member "argument"), when it does.
+  SceneValue argument;
+  bool hasArgument = false;
 };
 
 /// What every SceneEvent shares, whatever its event passes.

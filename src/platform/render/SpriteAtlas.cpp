@@ -149,6 +149,13 @@ void DrawSquare(Paint& p) { p.Fill([](Vector2) { return -10.0f; }, kWhite); }
 void DrawGradient(Paint& p) {
   p.FillWith([](Vector2 q) { return Color{1, 1, 1, Mathf::Clamp01((q.y - 0.5f) / 127.0f)}; });
 }
+// The panels' backdrop: deep blue, a little lighter and clearer toward the middle.
+void DrawBackdrop(Paint& p) {
+  p.FillWith([](Vector2 q) {
+    const float t = std::abs(q.y - 64.0f) / 64.0f;  // 0 in the middle, 1 at the edges
+    return Color{0.04f + 0.05f * (1 - t), 0.05f + 0.07f * (1 - t), 0.14f + 0.10f * (1 - t), 1.0f};
+  });
+}
 void DrawRoundedPanel(Paint& p) { p.Fill([](Vector2 q) { return Box(q, {64, 64}, {63, 63}, 40); }, kWhite); }
 void DrawPill(Paint& p) {
   // A darker lower lip under the face: the classic pressable button.
@@ -336,6 +343,7 @@ const Recipe kRecipes[] = {
     {"Circle", 128, 128, {}, kWhite, DrawCircle},
     {"Ring", 128, 128, {}, kWhite, DrawRing},
     {"Gradient", 32, 128, {}, kWhite, DrawGradient},
+    {"Backdrop", 16, 128, {}, {0.06f, 0.08f, 0.20f, 1}, DrawBackdrop},
     {"RoundedPanel", 128, 128, {48, 48, 48, 48}, kWhite, DrawRoundedPanel},
     {"Pill", 160, 136, {64, 64, 64, 64}, kWhite, DrawPill},
     {"Money", 128, 128, {}, {0.96f, 0.62f, 0.08f, 1}, DrawMoney},

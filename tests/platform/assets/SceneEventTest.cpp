@@ -108,6 +108,22 @@ TEST_F(SceneEvents, BoundCallsRunBeforeTheListenersWithTheEventsValue) {
   EXPECT_TRUE(CallProbe::log.empty());
 }
 
+TEST_F(SceneEvents, ACallThatGivesItsOwnArgumentFitsAnyEventAndKeepsIt) {
+  GameObject* root = Make(Widgets(
+      R"({"onClick": [{"target": "Panel/Target", "component": "CallProbe", "method": "SetAmount", "argument": 2.5},
+                      {"target": "Panel/Target", "component": "CallProbe", "method": "SetCount", "argument": 3}]})",
+      R"({"onValueChanged": [{"target": "Panel/Target", "component": "CallProbe", "method": "SetFlag",
+                              "argument": true}]})"));
+  ASSERT_NE(root, nullptr);
+  On<Button>(root, "Button")->OnPointerClick(PointerEventData{});
+  On<Toggle>(root, "Toggle")->SetIsOn(false);  // passes false; the call's own true wins
+  EXPECT_THAT(CallProbe::log, ::testing::ElementsAre("probe:amount=2.500000", "probe:count=3", "probe:flag=true"));
+
+  const Json written = Assets::ToJson(*root)["children"][1]["components"][0]["fields"]["onClick"];
+  EXPECT_EQ(written[0]["argument"], 2.5);
+  EXPECT_EQ(written[1]["argument"], 3);
+}
+
 TEST_F(SceneEvents, ALostTargetIsSkippedWithOneLineAndTheOthersStillRun) {
   GameObject* root = Make(R"({"name": "Panel", "children": [
     {"name": "Gone", "components": [{"type": "CallProbe"}]},
@@ -195,10 +211,16 @@ TEST_F(SceneEvents, BadBindingsAreRefusedWithOneClearLine) {
       {"misspelt member", R"({"onClick": [{"target": "Panel/Target", "componnet": "CallProbe", "method": "Ping"}]})",
        "{}",
        "/children/1/components/0/fields/onClick/0/componnet: unknown member \"componnet\" of a call; its members "
-       "are target, component, method"},
+       "are target, component, method, argument"},
+      {"argument for a method taking none",
+       R"({"onClick": [{"target": "Panel/Target", "component": "CallProbe", "method": "Ping", "argument": 1}]})", "{}",
+       "/children/1/components/0/fields/onClick/0/argument: Ping takes no argument, so the call cannot give one"},
+      {"argument of the wrong kind",
+       R"({"onClick": [{"target": "Panel/Target", "component": "CallProbe", "method": "SetCount", "argument": 0.5}]})",
+       "{}", "/children/1/components/0/fields/onClick/0/argument: expected a whole number (SetCount(int)), got the number 0.5"},
       {"not a list", R"({"onClick": {"target": "Panel/Target"}})", "{}",
        "/children/1/components/0/fields/onClick: expected a list of calls [a call {\"target\": \"Root/Child\", "
-       "\"component\": \"Type\", \"method\": \"Name\"}, ...], got an object"},
+       "\"component\": \"Type\", \"method\": \"Name\"} (and an optional \"argument\"), ...], got an object"},
   };
   for (const BadBinding& c : cases) {
     SCOPED_TRACE(c.what);
