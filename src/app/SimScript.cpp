@@ -1,5 +1,6 @@
 #include "app/SimScript.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +18,11 @@
 #include "platform/core/TextFile.h"
 #include "platform/scene/Transform.h"
 #include "platform/store/Prefs.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 #include "player/LinearCharacterController.h"
@@ -77,6 +83,80 @@ std::string StoredText(const StoreValue& v) {
   return "?";
 }
 
+// Every object called `name` at or below `go`, depth first in hierarchy order, inactive ones too.
+void CollectNamed(GameObject& go, std::string_view name, std::vector<GameObject*>& out) {
+  if (go.name() == name) out.push_back(&go);
+  for (Transform* child : go.transform().children()) CollectNamed(child->gameObject(), name, out);
+}
+
+std::vector<GameObject*> ObjectsNamed(const SceneGraph& world, std::string_view name) {
+  std::vector<GameObject*> out;
+  for (GameObject* root : world.roots()) CollectNamed(*root, name, out);
+  return out;
+}
+
+// A flat widget is drawn from its width and height: a zero there, on it or above, hides it.
+bool ScaledToNothing(const Transform& t) {
+  for (const Transform* at = &t; at; at = at->parent())
+    if (at->localScale().x == 0 || at->localScale().y == 0) return true;
+  return false;
+}
+
+std::string PixelText(Vector2 p) {
+  return "(" + std::to_string(std::lround(p.x)) + ", " + std::to_string(std::lround(p.y)) + ")";
+}
+
+// Why `go` is not shown (empty when it is).
+std::string WhyHidden(const GameObject& go) {
+  if (!go.activeInHierarchy()) return "inactive";
+  if (!(CanvasGroup::Resolve(go).alpha > 0)) return "its group alpha is 0";
+  if (ScaledToNothing(go.transform())) return "scaled to 0";
+  return {};
+}
+
+// Why a tap on `go` would not press it (empty when it would), and where its centre is
+// on screen. A tap goes where the pointer routing sends it, so whatever lies over the
+// centre and takes the pointer is in the way.
+std::string WhyNotPressable(GameObject& go, Vector2& centre) {
+  if (!go.activeInHierarchy()) return "inactive";
+  const Selectable* control = go.GetComponent<Selectable>();
+  if (!control) return "no selectable";
+  const CanvasGroup::State groups = CanvasGroup::Resolve(go);
+  if (!control->interactable) return "not interactable (its own flag is off)";
+  if (!control->enabled()) return "not interactable (the control is disabled)";
+  if (!groups.interactable) return "not interactable (a group above is not interactable)";
+  if (!groups.blocksRaycasts) return "not interactable (a group above does not block raycasts)";
+  if (!control->IsInteractable()) return "not interactable";
+  RectTransform* rect = go.GetComponent<RectTransform>();
+  if (!rect || !rect->canvas()) return "off screen (not on a canvas)";
+  if (ScaledToNothing(go.transform())) return "scaled to 0";
+  EventSystem::SyncLayout(go.world());
+  centre = rect->LocalToScreen(rect->rect().center());
+  const InputState& input = InputState::Of(go.world());
+  if (!(centre.x >= 0 && centre.y >= 0 && centre.x < float(input.screenWidth()) &&
+        centre.y < float(input.screenHeight())))
+    return "off screen (its centre is at " + PixelText(centre) + ")";
+  const GameObject* target = EventSystem::PressTarget(go.world(), centre);
+  if (target == &go) return {};
+  const Graphic* hit = EventSystem::Raycast(go.world(), centre);
+  if (!hit) return "nothing takes the pointer at its centre " + PixelText(centre);
+  // Something drawn over it, or a control of its own inside it, takes the tap.
+  const GameObject* over = hit->transform().IsChildOf(go.transform()) && target ? target : &hit->gameObject();
+  return "covered by '" + over->name() + "' at its centre " + PixelText(centre);
+}
+
+// The reasons of several objects of one name, each told once in the order met, with
+// how many objects it holds for when more than one ("no selectable (2 objects)").
+std::string Joined(const std::vector<std::string>& reasons) {
+  std::string out;
+  for (size_t i = 0; i < reasons.size(); ++i) {
+    if (std::find(reasons.begin(), reasons.begin() + i, reasons[i]) != reasons.begin() + i) continue;
+    const auto n = std::count(reasons.begin() + i, reasons.end(), reasons[i]);
+    out += (out.empty() ? "" : "; ") + reasons[i] + (n > 1 ? " (" + std::to_string(n) + " objects)" : "");
+  }
+  return out;
+}
+
 }  // namespace
 
 bool SimScript::Parse(std::string_view text, std::string& error) {
@@ -124,6 +204,10 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
     } else if (verb == "release") {
       if (!count(1, "release")) return false;
       c.verb = Verb::Release;
+    } else if (verb == "press") {
+      if (w.size() < 2) return fail("usage: press NAME");
+      c.verb = Verb::Press;
+      c.key = std::string(Rest(line, 1));
     } else if (verb == "call") {
       if (w.size() < 2) return fail("usage: call start|success DELAY|fail DELAY|next DELAY|retry|gun I|rewarded|revive|skip");
       const std::string_view what = w[1];
@@ -165,8 +249,13 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
         c.verb = Verb::ExpectPref;
         c.key = std::string(w[2]);
         c.value = std::string(Rest(line, 3));
+      } else if (w.size() >= 2 && (w[1] == "visible" || w[1] == "hidden")) {
+        const bool visible = w[1] == "visible";
+        if (w.size() < 3) return fail(visible ? "usage: expect visible NAME" : "usage: expect hidden NAME");
+        c.verb = visible ? Verb::ExpectVisible : Verb::ExpectHidden;
+        c.key = std::string(Rest(line, 2));
       } else {
-        return fail("usage: expect state NAME | expect pref KEY VALUE");
+        return fail("usage: expect state NAME | expect pref KEY VALUE | expect visible NAME | expect hidden NAME");
       }
     } else {
       return fail("unknown command '" + std::string(verb) + "'");
@@ -215,6 +304,51 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     case Verb::Touch: driver.Touch({c.a, c.b}); return true;
     case Verb::Drag: driver.Drag({c.a, c.b}, c.c); return true;
     case Verb::Release: driver.Release(); return true;
+    case Verb::Press: {
+      // The script's own held touch is not lifted behind its back.
+      if (driver.touching()) {
+        why = "touch 0 is down (a touch without a release); release it before a press";
+        return false;
+      }
+      const std::vector<GameObject*> named = ObjectsNamed(driver.world(), c.key);
+      std::vector<std::string> reasons;
+      for (GameObject* go : named) {
+        Vector2 centre;
+        std::string reason = WhyNotPressable(*go, centre);
+        if (!reason.empty()) {
+          reasons.push_back(std::move(reason));
+          continue;
+        }
+        // Down at the centre, up a frame later: the pointer routing clicks it.
+        driver.Touch(centre);
+        driver.RunFrames(1);
+        driver.Release();
+        driver.RunFrames(1);
+        return true;
+      }
+      why = "no active, interactable widget named '" + c.key + "'";
+      if (!reasons.empty()) why += ": " + Joined(reasons);
+      return false;
+    }
+    case Verb::ExpectVisible:
+    case Verb::ExpectHidden: {
+      // One object of the name shown is enough.
+      bool shown = false;
+      std::vector<std::string> reasons;
+      for (const GameObject* go : ObjectsNamed(driver.world(), c.key)) {
+        std::string reason = WhyHidden(*go);
+        if (reason.empty()) {
+          shown = true;
+          break;
+        }
+        reasons.push_back(std::move(reason));
+      }
+      if (shown == (c.verb == Verb::ExpectVisible)) return true;
+      if (shown) why = "expected '" + c.key + "' hidden, it is shown";
+      else if (reasons.empty()) why = "expected '" + c.key + "' visible: there is no object of that name";
+      else why = "expected '" + c.key + "' visible: " + Joined(reasons);
+      return false;
+    }
     case Verb::Start:
       if (GameManager* gm = game()) gm->StartLevel();
       return why.empty();

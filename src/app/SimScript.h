@@ -8,6 +8,13 @@
 //   touch X Y             touch 0 goes down at screen pixel (X, Y) and stays down
 //   drag X Y SECONDS      move the held touch to (X, Y) over SECONDS, running those frames
 //   release               touch 0 lifts
+//   press NAME            taps the first object named NAME (hierarchy order) that a tap would
+//                         press: active, with a Selectable that is interactable, no group
+//                         above that stops input, its centre on screen and nothing over it
+//                         taking the pointer. Touch 0 goes down at the centre, comes up a
+//                         frame later, and one more frame runs (the click). Fails when touch
+//                         0 is held by the script (release first) and when no object
+//                         qualifies, with each one's reason
 //   call start            GameManager.StartLevel (the runner stays put: a touch on the
 //                         start area starts the run)
 //   call success DELAY    GameManager.SuccessLevel(DELAY)
@@ -23,6 +30,11 @@
 //   say TEXT              a floating text at the screen's centre, in white (FloatingText.LaunchScreenPos)
 //   expect state NAME     the game state is NAME (Standby, Playing, LevelEnd, Success, Fail)
 //   expect pref KEY VALUE the store holds VALUE under KEY (compared as the stored type)
+//   expect visible NAME   an object named NAME is shown: active, the alpha of its groups above
+//                         0 and its width and height not scaled to 0 (on it or above)
+//   expect hidden NAME    no object named NAME is shown (none at all passes)
+//
+// Names (press, expect visible/hidden) are the rest of the line and may hold spaces.
 //
 // Screen pixels have their origin at the bottom-left corner, y up.
 #include <string>
@@ -63,15 +75,16 @@ class SimScript {
 
  private:
   enum class Verb {
-    Wait, Frames, Touch, Drag, Release, Start, Success, Fail, Next, Retry, Gun, Rewarded, Revive, Skip, Say, ExpectState,
-    ExpectPref
+    Wait, Frames, Touch, Drag, Release, Press, Start, Success, Fail, Next, Retry, Gun, Rewarded, Revive, Skip, Say,
+    ExpectState, ExpectPref, ExpectVisible, ExpectHidden
   };
   struct Command {
     int line = 0;
     Verb verb = Verb::Wait;
     float a = 0, b = 0, c = 0;  // numbers, in the order the command takes them
     int frames = 0;
-    std::string key, value;     // expect: the state name, or the key and value; say: the text
+    std::string key, value;     // expect: the state name, the key and value, or the object's name; say: the
+                                // text; press: the object's name
   };
   bool RunOne(const Command& c, HeadlessDriver& driver, std::string& why) const;
   std::vector<Command> commands_;

@@ -146,6 +146,21 @@ TEST_F(SimScriptTest, AScriptPlaysALevelWinsAndMovesOn) {
   EXPECT_EQ(s["frames"], 31);
 }
 
+TEST_F(SimScriptTest, PressesWorkTheSettingsDialogOnTheStartScreen) {
+  SimRun r = Sim(
+      "expect hidden SettingsDialog\n"
+      "press SettingsButton\n"
+      "expect visible CloseButton\n"
+      "press VibrationButton\n"  // while the dialog still fades in
+      "expect pref Vibration 0\n"
+      "press CloseButton\n"
+      "expect visible SettingsDialog\n"  // fading out
+      "wait 0.5\n"
+      "expect hidden SettingsDialog\n"
+      "expect state Standby\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+}
+
 TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
   const struct {
     std::string script, args;
@@ -168,6 +183,10 @@ TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
       {"say Ad Not Loaded.\n", "--scene Shop", 3, "play.txt:1: the scene has no FloatingText"},
       {"call revive\n", "", 3, "play.txt:1: the revive countdown is not running"},
       {"call skip\n", "--scene Shop", 3, "play.txt:1: the scene has no RevivePanel"},
+      {"press CloseButton\n", "", 3,
+       "play.txt:1: no active, interactable widget named 'CloseButton': not interactable (a group above is not "
+       "interactable)"},
+      {"expect visible CloseButton\n", "", 3, "play.txt:1: expected 'CloseButton' visible: its group alpha is 0"},
   };
   for (const auto& c : cases) {
     SimRun r = Sim(c.script, c.args);

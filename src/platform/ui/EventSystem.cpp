@@ -148,6 +148,13 @@ Graphic* EventSystem::Raycast(const SceneGraph& world, Vector2 p) {
   return nullptr;
 }
 
+GameObject* EventSystem::PressTarget(const SceneGraph& world, Vector2 p) {
+  Graphic* g = Raycast(world, p);
+  GameObject* hit = g ? &g->gameObject() : nullptr;
+  GameObject* down = FindHandler<IPointerDownHandler>(hit);
+  return down ? down : FindHandler<IPointerClickHandler>(hit);
+}
+
 Graphic* EventSystem::Raycast(Vector2 p) {
   return SceneGraph::HasCurrent() ? Raycast(SceneGraph::Current(), p) : nullptr;
 }

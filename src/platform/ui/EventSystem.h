@@ -29,6 +29,9 @@ class EventSystem {
   /// The topmost graphic that takes input at a screen point, or nullptr.
   static Graphic* Raycast(Vector2 screenPoint);
   static Graphic* Raycast(const SceneGraph& world, Vector2 screenPoint);
+  /// The object a touch going down at a screen point would press (the nearest pointer-down
+  /// handler from the topmost hit upwards, else the nearest click handler), or nullptr.
+  static GameObject* PressTarget(const SceneGraph& world, Vector2 screenPoint);
 
   /// Routes this frame's touch 0 in `world` (the frame hook does this; tests may too).
   static void Process(SceneGraph& world);
