@@ -10,6 +10,7 @@
 #include "core/LevelManager.h"
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
+#include "economy/UIFillable.h"
 #include "gun/GunManager.h"
 #include "levelend/Finish.h"
 #include "levelend/RevivePanel.h"
@@ -31,6 +32,7 @@
 #include "player/TopDownCharacterController.h"
 #include "presentation/FloatingText.h"
 #include "services/AdManager.h"
+#include "ui/UIManager.h"
 
 namespace rs {
 namespace {
@@ -488,6 +490,15 @@ Json SimScript::GameSummary() {
   out["multiplier"] = currency && ((finish && finish->crossed) || ended)
                           ? Json(std::round(double(currency->multiplierAmount) * 1e4) / 1e4)
                           : Json(nullptr);
+  const UIManager* ui = UIManager::Instance();
+  out["successPanelSection"] = ui && ui->successPanelOpened() ? Json(ui->currentSectionNo) : Json(nullptr);
+  const UIFillable* bar = UIFillable::Instance();
+  const bool barShown = bar && !bar->skipUIFillable && bar->currentFillableDataIndex >= 0 &&
+                        bar->currentFillableDataIndex < static_cast<int>(bar->fillableDatas.size());
+  out["unlockBar"] = barShown ? Json{{"weapon", bar->currentFillableDataIndex},
+                                     {"progress", bar->progressionCount},
+                                     {"needed", bar->fillableDatas[bar->currentFillableDataIndex].neededFillCount}}
+                              : Json(nullptr);
   return out;
 }
 

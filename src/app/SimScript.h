@@ -68,7 +68,9 @@ class SimScript {
   /// controller object's world position), "carrierX" (the carrier's local lateral
   /// coordinate, for the controllers that have a carrier), "gun" ({"index", "name",
   /// "stickmen"} of the current weapon tier), "levelMoney", "balance" and "multiplier"
-  /// (the money multiplier, once the finish is crossed or the level is over); null when the scene has no
+  /// (the money multiplier, once the finish is crossed or the level is over), "successPanelSection"
+  /// (the success panel's section once it opened) and "unlockBar" ({"weapon", "progress", "needed"}
+  /// of the weapon-unlock bar while it has a weapon to fill); null when the scene has no
   /// such object (the counters then come
   /// from the store).
   static Json GameSummary();
