@@ -772,7 +772,8 @@ SpriteAtlas::SpriteAtlas() : texture_(std::make_unique<Texture>(kAtlasWidth, kAt
       rowHeight = 0;
     }
     if (y + r.height + kPadding > kAtlasHeight) {
-      Log::Error(std::string("sprite atlas: no room left for \"") + r.name + "\"; images drawing it show a plain rectangle");
+      Log::Error(std::string("sprite atlas: no room left for \"") + r.name +
+                 "\"; images drawing it show a plain rectangle");
       continue;
     }
     Paint paint(r.width, r.height, r.base);
