@@ -11,6 +11,7 @@
 
 #include "platform/assets/Fields.h"
 #include "platform/math/AnimationCurve.h"
+#include "platform/scene/Coroutine.h"
 #include "platform/scene/MonoSingleton.h"
 
 namespace rs {
@@ -65,6 +66,31 @@ class UIFillable : public MonoSingleton<UIFillable> {
   Ref<Text> weponNameText;
   Ref<Text> unlockedText;
   AnimationCurve textAppearCurve;
+
+  /// Seconds of the fill tween of AddProgression.
+  static constexpr float kFillSeconds = 0.6f;
+  /// Seconds from a full bar to the unlock reveal.
+  static constexpr float kCompleteDelay = 0.6f;
+
+ private:
+  /// Won levels the weapon at `index` needs; a count below 1 in the data reads as 1
+  /// (the data check at start-up reports it).
+  int NeededFillCount(int index) const;
+  /// True when `index` names a weapon of the list.
+  bool HasWeapon(int index) const;
+  /// Logs each weapon of the list whose count cannot be filled; false when the list is empty.
+  bool CheckData() const;
+  /// Every weapon is unlocked: the bar hides and switches itself off.
+  void FinishForGood();
+  /// Fill amount and percentage text for `value` steps of the current weapon.
+  void ShowProgress(float value);
+  /// The end of the fill tween: the skin offers and, when full, the unlock.
+  void HandleProgressionShown();
+  /// Asks the offer popups for a skin offer (skipped while the scene has none).
+  void AskForSkinOffer(bool isNewSkinUnlocked);
+  Coroutine CompleteSequence(float delay);
+  /// The weapon's name, the burst and the caption.
+  void Reveal();
 };
 
 }  // namespace rs

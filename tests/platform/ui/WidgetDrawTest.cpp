@@ -205,6 +205,13 @@ TEST(SpriteAtlas, DrawsEveryNamedSpriteWithSoftEdges) {
       EXPECT_GT(alphas.size(), 10u) << name;
     }
   }
+  // Every recipe found room in the texture.
+  for (std::string_view name : SpriteAtlas::Names()) {
+    const Sprite* s = atlas.Find(name);
+    ASSERT_NE(s, nullptr) << name;
+    EXPECT_LE(s->x + s->width, w) << name;
+    EXPECT_LE(s->y + s->height, atlas.texture().height()) << name;
+  }
   EXPECT_EQ(atlas.Find("circle"), nullptr);  // names are exact
   EXPECT_EQ(atlas.Inline(0)->name, "Money");
   EXPECT_EQ(atlas.Inline(1)->name, "Video");
