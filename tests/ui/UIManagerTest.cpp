@@ -286,6 +286,8 @@ TEST_F(UIManagerTest, TheBoostVideoMovesTheBarAndTheLevelNumberOnceAndNeverPastT
   tw.services().analytics.SetRemoteValue("ui_fillable_offered_level", "2");
   Win(79, 10);
   SceneController& scenes = *SceneController::Instance();
+  Bar().skipUIFillable = false;  // a short list still filling at level 79
+  Bar().currentFillableDataIndex = 0;
   Bar().fillableDatas = {FillableData{"", 10, "Test Gun"}};
   Bar().progressionCount = 4;
   UI().ProgressSuccessPanel(0);
