@@ -312,6 +312,9 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
         why = "touch 0 is down (a touch without a release); release it before a press";
         return false;
       }
+      // A lift just before (a release, a touch that ended) is played out first, so the
+      // press is a touch of its own.
+      driver.SettleInput();
       const std::vector<GameObject*> named = ObjectsNamed(driver.world(), c.key);
       std::vector<std::string> reasons;
       for (GameObject* go : named) {

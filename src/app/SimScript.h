@@ -11,8 +11,9 @@
 //   press NAME            taps the first object named NAME (hierarchy order) that a tap would
 //                         press: active, with a Selectable that is interactable, no group
 //                         above that stops input, its centre on screen and nothing over it
-//                         taking the pointer. Touch 0 goes down at the centre, comes up a
-//                         frame later, and one more frame runs (the click). Fails when touch
+//                         taking the pointer. Once no touch is down or ending, touch 0
+//                         goes down at the centre, comes up a frame later, and one more
+//                         frame runs (the click). Fails when touch
 //                         0 is held by the script (release first) and when no object
 //                         qualifies, with each one's reason
 //   call start            GameManager.StartLevel (the runner stays put: a touch on the

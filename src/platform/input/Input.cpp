@@ -30,6 +30,13 @@ Touch* InputState::FindTouch(int fingerId) {
   return nullptr;
 }
 
+bool InputState::EndedThisFrame(int fingerId) const {
+  // Touches that ended earlier were dropped at the frame's start.
+  return std::any_of(touches_.begin(), touches_.end(), [fingerId](const Touch& t) {
+    return t.fingerId == fingerId && (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled);
+  });
+}
+
 void InputState::BeginFrame(const std::vector<PointerEvent>& events) {
   // Touches that ended last frame are gone; the others start the frame stationary.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -41,11 +48,20 @@ void InputState::BeginFrame(const std::vector<PointerEvent>& events) {
   buttonDown_ = buttonUp_ = false;
 
   // A touch that began and ended within one frame still shows Began first; its end
-  // arrives with the next frame.
+  // arrives with the next frame. Likewise a finger that lifts and goes down again
+  // within one frame ends its touch now and begins the new one with the next frame.
+  // Once an event of a finger waits, the finger's later events wait behind it.
   pending_.swap(deferred_);
   deferred_.clear();
   pending_.insert(pending_.end(), events.begin(), events.end());
+  auto waits = [this](int fingerId) {
+    return std::any_of(deferred_.begin(), deferred_.end(), [fingerId](const PointerEvent& d) { return d.fingerId == fingerId; });
+  };
   for (const PointerEvent& e : pending_) {
+    if (waits(e.fingerId)) {
+      deferred_.push_back(e);
+      continue;
+    }
     Touch* t = FindTouch(e.fingerId);
     switch (e.kind) {
       case PointerEvent::Kind::Down:
@@ -53,6 +69,8 @@ void InputState::BeginFrame(const std::vector<PointerEvent>& events) {
           t->deltaPosition += e.position - t->position;
           t->position = e.position;
           if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+        } else if (EndedThisFrame(e.fingerId)) {
+          deferred_.push_back(e);
         } else {
           touches_.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
         }

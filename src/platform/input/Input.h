@@ -85,6 +85,8 @@ class InputState {
   /// Applies the events of a new frame: touches that ended last frame go, new phases come.
   void BeginFrame(const std::vector<PointerEvent>& events);
   const std::vector<Touch>& touches() const { return touches_; }
+  /// No touch is down or ending and no event waits for the next frame.
+  bool settled() const { return touches_.empty() && deferred_.empty(); }
   bool buttonDown() const { return buttonDown_; }
   bool buttonHeld() const { return buttonHeld_; }
   bool buttonUp() const { return buttonUp_; }
@@ -101,6 +103,8 @@ class InputState {
 
  private:
   Touch* FindTouch(int fingerId);
+  /// A touch of the finger ended in this frame.
+  bool EndedThisFrame(int fingerId) const;
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pending_, deferred_;
   bool buttonDown_ = false, buttonHeld_ = false, buttonUp_ = false;

@@ -52,6 +52,10 @@ void HeadlessDriver::Drag(Vector2 screen, float seconds) {
   }
 }
 
+bool HeadlessDriver::SettleInput(int maxFrames) {
+  return RunUntil([this] { return input_.empty() && InputState::Of(world_).settled(); }, maxFrames);
+}
+
 void HeadlessDriver::Release() {
   if (!touching_) return;
   input_.Up();

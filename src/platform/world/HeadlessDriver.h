@@ -35,6 +35,9 @@ class HeadlessDriver {
   void Drag(Vector2 screen, float seconds);
   /// Touch 0 lifts (arrives with the next frame).
   void Release();
+  /// Runs frames (at most `maxFrames`) until no touch is down or ending and no scripted
+  /// event waits: what comes next starts on a quiet screen. True when it got there.
+  bool SettleInput(int maxFrames = 4);
   /// Where touch 0 is (or last was).
   Vector2 pointer() const { return pointer_; }
   bool touching() const { return touching_; }

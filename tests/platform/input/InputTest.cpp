@@ -45,3 +45,23 @@ TEST(Input, ATapWithinOneFrameIsStillSeen) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
 }
+
+TEST(Input, ALiftAndANewTouchWithinOneFrameAreTwoTouches) {
+  TestWorld tw;
+  tw.Touch(10, 10);
+  tw.Frames(2);
+  tw.Release();
+  tw.Touch(300, 400);  // the finger comes down again before the next frame
+  tw.Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended) << "first the old touch ends where it was";
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(10, 10));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  tw.Frames(1);
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << "then the new one begins";
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(300, 400));
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  tw.Frames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
