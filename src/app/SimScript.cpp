@@ -496,11 +496,10 @@ Json SimScript::GameSummary() {
   const UIManager* ui = UIManager::Instance();
   out["successPanelSection"] = ui && ui->successPanelOpened() ? Json(ui->currentSectionNo) : Json(nullptr);
   const UIFillable* bar = UIFillable::Instance();
-  const bool barShown = bar && !bar->skipUIFillable && bar->currentFillableDataIndex >= 0 &&
-                        bar->currentFillableDataIndex < static_cast<int>(bar->fillableDatas.size());
+  const bool barShown = bar && !bar->skipUIFillable && bar->HasWeapon(bar->currentFillableDataIndex);
   out["unlockBar"] = barShown ? Json{{"weapon", bar->currentFillableDataIndex},
                                      {"progress", bar->progressionCount},
-                                     {"needed", bar->fillableDatas[bar->currentFillableDataIndex].neededFillCount}}
+                                     {"needed", bar->NeededFillCount(bar->currentFillableDataIndex)}}
                               : Json(nullptr);
   return out;
 }

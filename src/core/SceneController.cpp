@@ -61,13 +61,8 @@ void SceneController::SetLevelDisplayNo(int32_t value) { Prefs::SetInt(kLevelDis
 void SceneController::IncrementLevelNo(int32_t incremetor) {
   // Forward steps wrap as moving on does, so "LevelNo" always names a level even
   // when the app stops before the next load (an unlock boost near the last level).
-  if (incremetor > 0) {
-    int32_t steps = incremetor;
-    for (; steps > 0 && levelNo < kLastLevelNo - kLoopLength + 1; --steps) levelNo = NextLevelNo(levelNo);
-    for (steps %= kLoopLength; steps > 0; --steps) levelNo = NextLevelNo(levelNo);  // round the last levels
-  } else {
-    levelNo = Mathf::SaturatingAdd(levelNo, incremetor);
-  }
+  if (incremetor > 0) levelNo = LevelManager::PlayableLevelNo(Mathf::SaturatingAdd(levelNo, incremetor));
+  else levelNo = Mathf::SaturatingAdd(levelNo, incremetor);
   levelNoText = Mathf::SaturatingAdd(levelNoText, incremetor);
   Prefs::SetInt(kLevelNo, levelNo);
   Prefs::SetInt(kLevelNoText, levelNoText);

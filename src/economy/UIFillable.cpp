@@ -120,6 +120,7 @@ void UIFillable::Init() {
 }
 
 void UIFillable::ShowProgress(float value) {
+  shownProgress_ = value;
   const float fraction = value / static_cast<float>(NeededFillCount(currentFillableDataIndex));
   if (Image* fill = fillableImage.Get()) fill->fillAmount = fraction;
   if (Text* text = percentageText.Get()) text->SetText(Extentions::FormatFloat(fraction * 100.0f, "0") + "%");
@@ -131,7 +132,10 @@ void UIFillable::AddProgression(int progression) {
                std::to_string(fillableDatas.size()) + "); the progression is ignored");
     return;
   }
-  const float from = static_cast<float>(progressionCount);
+  // A second step while the first still fills (the boost right after the level's
+  // step) carries on from what the bar shows; one tween fills the bar at a time.
+  Tweens::Kill(this);
+  const float from = shownProgress_;
   progressionCount += progression;
   Ref<UIFillable> self(this);
   Tweens::FloatValue(from, static_cast<float>(progressionCount), kFillSeconds,
@@ -157,7 +161,14 @@ void UIFillable::AskForSkinOffer(bool isNewSkinUnlocked) {
   else Log::Info("UIFillable: the scene has no offer popups; no skin offer");
 }
 
-void UIFillable::CompleteFillable(float delay) { StartCoroutine(CompleteSequence(delay)); }
+void UIFillable::CompleteFillable(float delay) {
+  if (completing_) {
+    Log::Info("UIFillable: the weapon is already unlocking; the unlock runs once");
+    return;
+  }
+  completing_ = true;
+  StartCoroutine(CompleteSequence(delay));
+}
 
 Coroutine UIFillable::CompleteSequence(float delay) {
   co_await Seconds(delay);

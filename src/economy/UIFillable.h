@@ -72,12 +72,13 @@ class UIFillable : public MonoSingleton<UIFillable> {
   /// Seconds from a full bar to the unlock reveal.
   static constexpr float kCompleteDelay = 0.6f;
 
- private:
   /// Won levels the weapon at `index` needs; a count below 1 in the data reads as 1
   /// (the data check at start-up reports it).
   int NeededFillCount(int index) const;
   /// True when `index` names a weapon of the list.
   bool HasWeapon(int index) const;
+
+ private:
   /// Logs each weapon of the list whose count cannot be filled; false when the list is empty.
   bool CheckData() const;
   /// Every weapon is unlocked: the bar hides and switches itself off.
@@ -91,6 +92,11 @@ class UIFillable : public MonoSingleton<UIFillable> {
   Coroutine CompleteSequence(float delay);
   /// The weapon's name, the burst and the caption.
   void Reveal();
+
+  /// The progress the bar shows now (it tweens toward progressionCount).
+  float shownProgress_ = 0;
+  /// The unlock has started: a weapon unlocks once per scene.
+  bool completing_ = false;
 };
 
 }  // namespace rs

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "core/GameManager.h"
-#include "core/LevelManager.h"
 #include "core/RemoteConfigManager.h"
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
@@ -240,21 +239,16 @@ void UIManager::CloseBonusLevelsPanel() {
 
 // ---- The cover of scene changes ----
 
-void UIManager::FadeOutLevelTransitionPanel() {
-  Image* cover = _levelTransitionPanel.Get();
-  if (!cover) return;
-  Tweens::Kill(cover);
-  Tweens::ColorTo(
-      cover, [cover] { return cover->color; }, [cover](Color c) { cover->color = c; }, Color(0, 0, 0, 0),
-      kCoverSeconds);
-}
+void UIManager::FadeOutLevelTransitionPanel() { FadeLevelTransitionPanel(0.0f); }
 
-void UIManager::FadeInLevelTransitionPanel() {
+void UIManager::FadeInLevelTransitionPanel() { FadeLevelTransitionPanel(1.0f); }
+
+void UIManager::FadeLevelTransitionPanel(float alpha) {
   Image* cover = _levelTransitionPanel.Get();
   if (!cover) return;
   Tweens::Kill(cover);
   Tweens::ColorTo(
-      cover, [cover] { return cover->color; }, [cover](Color c) { cover->color = c; }, Color(0, 0, 0, 1),
+      cover, [cover] { return cover->color; }, [cover](Color c) { cover->color = c; }, Color(0, 0, 0, alpha),
       kCoverSeconds);
 }
 
@@ -262,6 +256,8 @@ void UIManager::FadeInLevelTransitionPanel() {
 
 void UIManager::OpenSuccessPanel(float delay) {
   Log::Info("Success Opened");
+  // The level just won: a boost in section two moves the level number on.
+  bundleLevel_ = (SceneController::AssetLevel() - 1) % 3 == 0;
   StartCoroutine(SuccessEntrance(delay));
 }
 
@@ -313,10 +309,7 @@ Coroutine UIManager::ProgressSequence(float delay, int fromSection) {
     if (UICollectable* counter = UICollectable::Instance()) counter->LaunchClaimMoneyAnimation();
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AwardPlayerTheCollectedTemporaryCurrency();
     co_await Seconds(delay);
-    if (CanvasGroup* one = successPanelSectionOne.Get()) {
-      FadeGroup(*one, 0.0f, sectionTransitionDuration);
-      SetGroupInput(one, false);
-    }
+    if (CanvasGroup* one = successPanelSectionOne.Get()) FadeGroup(*one, 0.0f, sectionTransitionDuration);
     UIFillable* bar = UIFillable::Instance();
     if (!bar) Log::Error("UIManager: the scene has no UIFillable; the success panel goes straight to its last section");
     if (!bar || bar->skipUIFillable) {
@@ -336,10 +329,7 @@ Coroutine UIManager::ProgressSequence(float delay, int fromSection) {
     co_await Seconds(sectionTransitionDuration);
   } else {
     co_await Seconds(delay);
-    if (CanvasGroup* two = successPanelSectionTwo.Get()) {
-      FadeGroup(*two, 0.0f, sectionTransitionDuration);
-      SetGroupInput(two, false);
-    }
+    if (CanvasGroup* two = successPanelSectionTwo.Get()) FadeGroup(*two, 0.0f, sectionTransitionDuration);
     ShowSectionThree();
     RefreshUpgrades();
     ++currentSectionNo;
@@ -354,8 +344,9 @@ void UIManager::ShowSectionThree() {
     return;
   }
   Ref<CanvasGroup> g(three);
-  FadeGroup(*three, 1.0f, sectionTransitionDuration).OnComplete([this, g] {
-    HandleSuccessPanelSection3(kSection3InputDelay, g.Get());
+  Ref<UIManager> self(this);
+  FadeGroup(*three, 1.0f, sectionTransitionDuration).OnComplete([self, g] {
+    if (self) self->HandleSuccessPanelSection3(kSection3InputDelay, g.Get());
   });
   // On the bundle offer's levels the continue screen waits for the offer to open.
   if (!IsBundleLevel()) SetGroupInput(three, true);
@@ -371,12 +362,6 @@ Coroutine UIManager::Section3Sequence(float delay, Ref<CanvasGroup> group) {
   if (!IsBundleLevel()) co_return;
   if (PopUpManager* popups = PopUpManager::Instance()) popups->OpenPopUp(0, PopUpType::DamageRangeBundle);
   else Log::Info("UIManager: the scene has no PopUpManager; the damage-and-range offer is skipped");
-}
-
-bool UIManager::IsBundleLevel() const {
-  const LevelManager* levels = LevelManager::Instance();
-  const int index = levels ? levels->GetCurrentLevelIndex() : SceneController::AssetLevel() - 1;
-  return index % 3 == 0;
 }
 
 // ---- Section one: the money multiplier ----
@@ -400,7 +385,9 @@ void UIManager::StartRewardedMoneyMultiplier() {
                    .Append(leg(-kArrowReach))
                    .SetLoops(-1)
                    .SetTarget(arrow)
-                   .OnUpdate([this] { HandleRewardedMoneyAddButton(); });
+                   .OnUpdate([self = Ref<UIManager>(this)] {
+                     if (self) self->HandleRewardedMoneyAddButton();
+                   });
   }
   if (Button* button = rewardedAdButtonMoney.Get()) sequence2 = Pulse(button->transform());
 }
@@ -523,15 +510,14 @@ AnalyticsParams UIManager::FillParams() const {
 
 void UIManager::HandleUIFillableRewardedAdButton() {
   UIFillable* bar = UIFillable::Instance();
-  if (!bar || bar->currentFillableDataIndex < 0 ||
-      bar->currentFillableDataIndex >= static_cast<int>(bar->fillableDatas.size())) {
+  if (!bar || !bar->HasWeapon(bar->currentFillableDataIndex)) {
     Log::Error("UIManager: the unlock bar has no weapon to offer; section two shows only its continue button");
     fillOffer = 0;
     DeactivateFillableRewardedButton();
     return;
   }
   currentFillableIndex = bar->currentFillableDataIndex;
-  const int needed = bar->fillableDatas[currentFillableIndex].neededFillCount;
+  const int needed = bar->NeededFillCount(currentFillableIndex);
   const int progress = bar->progressionCount;
   offerNeeded_ = needed;
 
@@ -579,10 +565,8 @@ void UIManager::HandleOnFillableVideoFinishedWatching() {
   UIFillable* bar = UIFillable::Instance();
   int grant = fillOffer;
   if (bar) grant = std::min(grant, std::max(offerNeeded_ - bar->progressionCount, 0));
-  if (grant > 0) {
-    if (bar) bar->AddProgression(grant);
-    if (SceneController* scenes = SceneController::Instance()) scenes->IncrementLevelNo(grant);
-  }
+  if (bar) bar->AddProgression(grant);
+  if (SceneController* scenes = SceneController::Instance()) scenes->IncrementLevelNo(grant);
   DeactivateFillableRewardedButton();
   VantikWrapper::Event("rewarded_video_button_percentage_finished_watching", FillParams());
 }

@@ -50,8 +50,8 @@ class UIManager : public MonoSingleton<UIManager> {
   /// Boot step: the canvas camera, the level label, the cover lifts, the remote delay,
   /// which start buttons show.
   virtual void Init();
-  /// After `delay` seconds: the game panel's header shows and the start-screen buttons
-  /// (shop, bonus levels) leave; the run has begun.
+  /// After `delay` seconds the start-screen buttons (shop, bonus levels) leave: the run
+  /// has begun. The rest of the game panel stays as laid out.
   virtual void OpenGamePanel(float delay);
   /// Goes to the shop scene ("shop_opened_on_level_start").
   void OpenShop();
@@ -159,8 +159,6 @@ class UIManager : public MonoSingleton<UIManager> {
 
   /// True from the success panel's entrance on.
   bool successPanelOpened() const { return successOpened_; }
-  /// True while a section move waits to happen.
-  bool progressing() const { return progressing_; }
 
  private:
   Coroutine SuccessEntrance(float delay);
@@ -169,19 +167,21 @@ class UIManager : public MonoSingleton<UIManager> {
   Coroutine FailEntrance(float delay);
   Coroutine GamePanelEntrance(float delay);
 
-  /// Fades section `group` to `alpha`; `then` runs when it is there.
-  void FadeSection(CanvasGroup* group, float alpha, std::function<void()> then = {});
   void StopMoneyTweens();
   /// Section three fades in; takes input at once unless the bundle offer opens first.
   void ShowSectionThree();
-  /// The level index is a multiple of three: the bundle offer's levels.
-  bool IsBundleLevel() const;
+  /// The level played is one of the bundle offer's (its index a multiple of three).
+  bool IsBundleLevel() const { return bundleLevel_; }
+  /// The cover's fade to `alpha` (black, clear).
+  void FadeLevelTransitionPanel(float alpha);
   /// The boost's offered-percentage parameters of its three events.
   AnalyticsParams FillParams() const;
 
   RewardedRequest moneyVideo_;
   RewardedRequest fillVideo_;
   bool successOpened_ = false;
+  /// Taken when the success panel opens, before an unlock boost moves the level number.
+  bool bundleLevel_ = false;
   bool progressing_ = false;
   bool moneyVideoPaid_ = false;
   bool fillBoostGranted_ = false;

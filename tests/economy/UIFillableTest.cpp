@@ -154,6 +154,22 @@ TEST_F(UIFillableTest, ABoostPastTheEndReadsAbove100Percent) {
   EXPECT_EQ(completed, std::vector<int>{0});
 }
 
+TEST_F(UIFillableTest, ASecondStepWhileTheFirstFillsUnlocksOnce) {
+  UIFillable* bar = Bar({3, 5, 5}, 2);  // 1 of 3
+  ASSERT_NE(bar, nullptr);
+  std::vector<int> completed;
+  game->OnUIFillableCompleted.Add([&](int index) { completed.push_back(index); });
+  bar->AddProgression(1);  // the level's step
+  tw.Seconds(0.3f);
+  bar->AddProgression(1);  // the boost reports while it fills
+  tw.Seconds(2.0f);
+  EXPECT_FLOAT_EQ(bar->fillableImage->fillAmount, 1.0f);
+  EXPECT_EQ(completed, std::vector<int>{0}) << "one unlock";
+  bar->CompleteFillable(0);  // asked again: nothing
+  tw.Seconds(1.0f);
+  EXPECT_EQ(completed, std::vector<int>{0});
+}
+
 TEST_F(UIFillableTest, TheFillAsksForTheRightSkinOffer) {
   const struct {
     int levelNo;

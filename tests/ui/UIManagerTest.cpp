@@ -158,7 +158,9 @@ TEST_F(UIManagerTest, TheMoneyVideoMultipliesTheLevelsMoneyOnceAndTheAwardAddsTh
   EXPECT_EQ(IntParam(multiplied[0], "multiplier_amount"), 3);
   EXPECT_EQ(IntParam(multiplied[0], "gained_extra_money"), 80);
   for (const auto& r : all)
-    if (r.kind == "transaction") EXPECT_EQ(r.amount, r.source == "money_gained_on_level_finish" ? 40 : 80) << r.source;
+    if (r.kind == "transaction") {
+      EXPECT_EQ(r.amount, r.source == "money_gained_on_level_finish" ? 40 : 80) << r.source;
+    }
   tw.Seconds(3.0f);
   EXPECT_EQ(UI().currentSectionNo, 1);
   EXPECT_EQ(Money().GetCurrencyCount(), before + 120);
@@ -231,9 +233,31 @@ TEST_F(UIManagerTest, EveryThirdLevelTheContinueScreenWaitsForTheBundleOffer) {
     EXPECT_TRUE(popups->opened.empty());
     tw.Seconds(0.4f);  // and 0.35 s later
     EXPECT_TRUE(Takes(UI().successPanelSectionThree));
-    if (bundle) EXPECT_THAT(popups->opened, ::testing::ElementsAre(std::make_pair(0, 7)));
-    else EXPECT_TRUE(popups->opened.empty());
+    if (bundle) {
+      EXPECT_THAT(popups->opened, ::testing::ElementsAre(std::make_pair(0, 7)));
+    } else {
+      EXPECT_TRUE(popups->opened.empty());
+    }
   }
+}
+
+TEST_F(UIManagerTest, TheBundleLevelIsTheLevelWonNotWhereABoostMovedTheNumber) {
+  tw.services().analytics.SetRemoteValue("fillable_early_unlock_enabled", "false");
+  tw.services().analytics.SetRemoteValue("ui_fillable_offered_level", "2");
+  Win(4, 10);  // index 3: a bundle level
+  auto* popups = tw.Spawn<RecordingPopUps>("PopUps");
+  Bar().skipUIFillable = false;
+  Bar().currentFillableDataIndex = 0;
+  Bar().fillableDatas = {FillableData{"", 10, "Test Gun"}};
+  Bar().progressionCount = 4;
+  UI().ProgressSuccessPanel(0);
+  tw.Seconds(0.5f);
+  UI().OpenRewardedVideoFillable();
+  tw.driver().RunUntil([&] { return !Records("rewarded_video_button_percentage_finished_watching").empty(); }, 200);
+  EXPECT_EQ(SceneController::Instance()->levelNo, 6) << "the boost moved the level number by two";
+  UI().ProgressSuccessPanel(0);
+  tw.Seconds(1.0f);
+  EXPECT_THAT(popups->opened, ::testing::ElementsAre(std::make_pair(0, 7)));
 }
 
 TEST_F(UIManagerTest, TheUnlockOfferFitsWhatTheWeaponStillNeeds) {
@@ -260,7 +284,9 @@ TEST_F(UIManagerTest, TheUnlockOfferFitsWhatTheWeaponStillNeeds) {
     UI().ProgressSuccessPanel(0);
     tw.Seconds(0.5f);
     EXPECT_EQ(UI().fillOffer, c.fill);
-    if (c.offer) EXPECT_EQ(Label(UI().rewardedAdButtonPercentageText), c.label);
+    if (c.offer) {
+      EXPECT_EQ(Label(UI().rewardedAdButtonPercentageText), c.label);
+    }
     EXPECT_EQ(UI().rewardedAdButtonPercentage->interactable, c.offer);
     EXPECT_EQ(Scale(UI().percentageContinueButton), c.offer ? 0.0f : 1.0f);
     EXPECT_TRUE(UI().percentageContinueButton->interactable || c.offer);
@@ -381,7 +407,9 @@ TEST_F(UIManagerTest, TheCoverLiftsOnTheNewLevelAndNeverShowsTheOldOneOnceDown) 
     UIManager* ui = UIManager::Instance();
     Image* now = ui ? ui->_levelTransitionPanel.Get() : nullptr;
     if (now != cover) break;  // the next level is here
-    if (down) ASSERT_FLOAT_EQ(now->color.a, 1.0f) << "frame " << frame << ": the old level shows through";
+    if (down) {
+      ASSERT_FLOAT_EQ(now->color.a, 1.0f) << "frame " << frame << ": the old level shows through";
+    }
     down = down || now->color.a >= 1.0f;
     last = now->color.a;
   }

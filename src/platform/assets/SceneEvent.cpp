@@ -126,7 +126,8 @@ bool SceneCallList::Read(const Json& j, SceneCallList& out, SceneArg passes, Fie
       JsonPath::Scope member(r.path(), "method");
       const Json& m = e["method"];
       if (!m.is_string()) return r.Expected("the name of a method of " + call.component->name, m);
-      // A call that gives the argument itself fits any event.
+      // A call that gives the argument itself fits any event; the argument's check
+      // below tells whether it fits the operation.
       const bool fixed = e.contains("argument");
       const std::string problem =
           MethodProblem(*call.component, m.get_ref<const std::string&>(), fixed ? SceneArg::None : passes, call.method);
@@ -135,7 +136,6 @@ bool SceneCallList::Read(const Json& j, SceneCallList& out, SceneArg passes, Fie
     if (e.contains("argument")) {
       JsonPath::Scope member(r.path(), "argument");
       if (!ReadArgument(e["argument"], *call.method, call.argument, r)) return false;
-      call.hasArgument = true;
     }
   }
   out.calls_ = std::move(calls);
@@ -148,9 +148,9 @@ void SceneCallList::Write(const SceneCallList& v, Json& out, FieldWriter& w) {
     Json c = {{"target", w.ObjectRef(call.target.Get())},
               {"component", call.component ? call.component->name : ""},
               {"method", call.method ? call.method->name : ""}};
-    if (call.hasArgument) std::visit([&c](const auto& a) {
-        if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) c["argument"] = a;
-      }, call.argument);
+    std::visit([&c](const auto& a) {
+      if constexpr (!std::is_same_v<std::decay_t<decltype(a)>, std::monostate>) c["argument"] = a;
+    }, call.argument);
     out.push_back(std::move(c));
   }
 }
@@ -195,7 +195,7 @@ void SceneCallList::InvokeCalls(const SceneValue& value) const {
       continue;
     }
     // An operation without an argument ignores the value; a call's own argument wins.
-    call.method->call(*c, call.hasArgument ? call.argument : value);
+    call.method->call(*c, call.hasArgument() ? call.argument : value);
   }
 }
 

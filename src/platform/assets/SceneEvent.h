@@ -32,9 +32,9 @@ struct SceneCall {
   std::string targetPath;  ///< as the file wrote it, for messages
   const ComponentType* component = nullptr;
   const SceneMethod* method = nullptr;
-  /// The argument the call gives itself (file member "argument"), when it does.
+  /// The argument the call gives itself (file member "argument"); empty when it gives none.
   SceneValue argument;
-  bool hasArgument = false;
+  bool hasArgument() const { return !std::holds_alternative<std::monostate>(argument); }
 };
 
 /// What every SceneEvent shares, whatever its event passes.

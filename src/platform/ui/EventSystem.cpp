@@ -64,6 +64,13 @@ GameObject* FindHandler(GameObject* from) {
   return nullptr;
 }
 
+// What a press on `hit` presses: the nearest pointer-down handler (also put in
+// `down`), else the nearest click handler.
+GameObject* PressedBy(GameObject* hit, GameObject*& down) {
+  down = FindHandler<IPointerDownHandler>(hit);
+  return down ? down : FindHandler<IPointerClickHandler>(hit);
+}
+
 // Calls every enabled handler of type H on `go`; handlers may change the scene.
 template <class H>
 void Send(GameObject* go, const PointerEventData& e, void (H::*fn)(const PointerEventData&)) {
@@ -150,9 +157,8 @@ Graphic* EventSystem::Raycast(const SceneGraph& world, Vector2 p) {
 
 GameObject* EventSystem::PressTarget(const SceneGraph& world, Vector2 p) {
   Graphic* g = Raycast(world, p);
-  GameObject* hit = g ? &g->gameObject() : nullptr;
-  GameObject* down = FindHandler<IPointerDownHandler>(hit);
-  return down ? down : FindHandler<IPointerClickHandler>(hit);
+  GameObject* down = nullptr;
+  return PressedBy(g ? &g->gameObject() : nullptr, down);
 }
 
 Graphic* EventSystem::Raycast(Vector2 p) {
@@ -218,9 +224,9 @@ void EventSystem::Process(SceneGraph& world) {
       }
       e.hit = hit;
       e.pressPosition = t.position;
-      GameObject* down = FindHandler<IPointerDownHandler>(hit);
+      GameObject* down = nullptr;
       s.pressActive = true;
-      s.pressed = down ? down : FindHandler<IPointerClickHandler>(hit);
+      s.pressed = PressedBy(hit, down);
       s.dragTarget = FindHandler<IDragHandler>(hit);
       s.pressPosition = t.position;
       s.lastPosition = t.position;
