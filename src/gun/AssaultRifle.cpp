@@ -12,10 +12,6 @@ void AssaultRifle::DeclareFields(FieldList<AssaultRifle>& f) {
       .Add("_bulletCasingPoint", &AssaultRifle::_bulletCasingPoint);
 }
 
-void AssaultRifle::KnockBack() { PlayRecoil(true); }
-
-void AssaultRifle::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void AssaultRifle::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 1.25f);
   if (withFeedback) {

@@ -1,13 +1,13 @@
 #pragma once
 // The assault rifle: a quick slide kick and a short shove of the whole gun, a
 // mid-sized casing on every shot.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class AssaultRifle : public Gun {
+class AssaultRifle : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<AssaultRifle>& f);
 
@@ -16,12 +16,9 @@ class AssaultRifle : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

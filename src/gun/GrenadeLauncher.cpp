@@ -20,10 +20,6 @@ void GrenadeLauncher::DeclareFields(FieldList<GrenadeLauncher>& f) {
   f.Inherit<Gun>().Add("_middlePart", &GrenadeLauncher::_middlePart);
 }
 
-void GrenadeLauncher::KnockBack() { PlayRecoil(true); }
-
-void GrenadeLauncher::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void GrenadeLauncher::PlayRecoil(bool withFeedback) {
   if (withFeedback) {
     Haptics::Medium();

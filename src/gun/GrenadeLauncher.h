@@ -2,13 +2,13 @@
 // The grenade launcher: a grenade lobbed onto the target, which takes the damage when
 // it lands, and then every target in the blast's box takes it too (so a target alone
 // takes it twice); the camera shakes. Its drum rolls on by a quarter with each shot.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class GrenadeLauncher : public Gun {
+class GrenadeLauncher : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<GrenadeLauncher>& f);
 
@@ -18,13 +18,10 @@ class GrenadeLauncher : public Gun {
   /// The drum.
   Ref<GameObject> _middlePart;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
   void Fire(Transform& target) override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
   // The grenade came down.
   static void Explode(Gun& gun, GameObject& grenade, Transform* target, const Color& color);
 };

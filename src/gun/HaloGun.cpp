@@ -12,10 +12,6 @@ void HaloGun::DeclareFields(FieldList<HaloGun>& f) {
       .Add("constantRotator", &HaloGun::constantRotator);
 }
 
-void HaloGun::KnockBack() { PlayRecoil(true); }
-
-void HaloGun::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void HaloGun::PlayRecoil(bool withFeedback) {
   if (withFeedback) {
     Haptics::Medium();

@@ -12,10 +12,6 @@ void LMG::DeclareFields(FieldList<LMG>& f) {
       .Add("_bulletCasingPoint", &LMG::_bulletCasingPoint);
 }
 
-void LMG::KnockBack() { PlayRecoil(true); }
-
-void LMG::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void LMG::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 1.25f);
   if (withFeedback) {

@@ -1,13 +1,13 @@
 #pragma once
 // The light machine gun: a long bolt kick, the muzzle climbing and a sharp shove
 // of the whole gun, a mid-sized casing.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class LMG : public Gun {
+class LMG : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<LMG>& f);
 
@@ -16,12 +16,9 @@ class LMG : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

@@ -13,10 +13,6 @@ void LazerGun::DeclareFields(FieldList<LazerGun>& f) {
       .Add("constantRotator", &LazerGun::constantRotator);
 }
 
-void LazerGun::KnockBack() { PlayRecoil(true); }
-
-void LazerGun::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void LazerGun::PlayRecoil(bool withFeedback) {
   if (withFeedback) {
     Haptics::Medium();

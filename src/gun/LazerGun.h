@@ -1,7 +1,7 @@
 #pragma once
 // The laser gun: its coils spin up with each shot and the top rail kicks back; a
 // high, soft zap.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
@@ -9,7 +9,7 @@ namespace rs {
 
 class ConstantRotator;
 
-class LazerGun : public Gun {
+class LazerGun : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<LazerGun>& f);
 
@@ -18,12 +18,9 @@ class LazerGun : public Gun {
   /// The coils that spin.
   Ref<ConstantRotator> constantRotator;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

@@ -13,10 +13,6 @@ void Minigun::DeclareFields(FieldList<Minigun>& f) {
       .Add("_bulletCasingPoint", &Minigun::_bulletCasingPoint);
 }
 
-void Minigun::KnockBack() { PlayRecoil(true); }
-
-void Minigun::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Minigun::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 0.95f);
   if (withFeedback) {

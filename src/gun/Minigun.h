@@ -1,7 +1,7 @@
 #pragma once
 // The minigun: the barrel cluster spins up with each shot and the gun shudders
 // back a little; a small casing.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
@@ -9,7 +9,7 @@ namespace rs {
 
 class ConstantRotator;
 
-class Minigun : public Gun {
+class Minigun : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<Minigun>& f);
 
@@ -18,12 +18,9 @@ class Minigun : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

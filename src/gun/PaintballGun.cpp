@@ -28,10 +28,6 @@ void PaintballGun::DeclareFields(FieldList<PaintballGun>& f) {
   f.Inherit<Gun>().Add("_magazinePart", &PaintballGun::_magazinePart).Add("_colors", &PaintballGun::_colors);
 }
 
-void PaintballGun::KnockBack() { PlayRecoil(true); }
-
-void PaintballGun::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void PaintballGun::PlayRecoil(bool withFeedback) {
   if (_magazinePart) {
     Transform& hopper = _magazinePart->transform();

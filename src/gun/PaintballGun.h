@@ -4,14 +4,14 @@
 // with every shot, even while stickmen are still taking their places.
 #include <vector>
 
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace rs {
 
-class PaintballGun : public Gun {
+class PaintballGun : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<PaintballGun>& f);
 
@@ -20,13 +20,10 @@ class PaintballGun : public Gun {
   /// The paints a shot picks from.
   std::vector<Color> _colors;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
   void Fire(Transform& target) override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
   // The ball burst where it landed.
   static void Splash(Gun& gun, GameObject& ball, Transform* target, const Color& color);
 };

@@ -12,10 +12,6 @@ void Pistol::DeclareFields(FieldList<Pistol>& f) {
       .Add("_bulletCasingPoint", &Pistol::_bulletCasingPoint);
 }
 
-void Pistol::KnockBack() { PlayRecoil(true); }
-
-void Pistol::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Pistol::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 0.75f);
   if (withFeedback) {

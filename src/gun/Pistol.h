@@ -1,13 +1,13 @@
 #pragma once
 // The pistol: the slide kicks back and the muzzle flips up, a small casing, a
 // light pulse.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class Pistol : public Gun {
+class Pistol : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<Pistol>& f);
 
@@ -16,12 +16,9 @@ class Pistol : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

@@ -13,10 +13,6 @@ void Revolver::DeclareFields(FieldList<Revolver>& f) {
       .Add("_bulletCasingPoint", &Revolver::_bulletCasingPoint);
 }
 
-void Revolver::KnockBack() { PlayRecoil(true); }
-
-void Revolver::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Revolver::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 1.0f);
   if (withFeedback) {

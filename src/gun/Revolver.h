@@ -1,13 +1,13 @@
 #pragma once
 // The revolver: the cylinder rolls on by a chamber, the hammer strap and the whole
 // gun kick back, a casing.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class Revolver : public Gun {
+class Revolver : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<Revolver>& f);
 
@@ -18,12 +18,9 @@ class Revolver : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

@@ -17,10 +17,6 @@ constexpr int kFlashEffect = 6;
 
 void RocketLauncher::DeclareFields(FieldList<RocketLauncher>& f) { f.Inherit<Gun>(); }
 
-void RocketLauncher::KnockBack() { PlayRecoil(true); }
-
-void RocketLauncher::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void RocketLauncher::PlayRecoil(bool withFeedback) {
   if (withFeedback) {
     Haptics::Medium();

@@ -32,10 +32,6 @@ void Shotgun::DeclareFields(FieldList<Shotgun>& f) {
   f.Inherit<Gun>().Add("_topPart", &Shotgun::_topPart).Add("_bulletCasingPoint", &Shotgun::_bulletCasingPoint);
 }
 
-void Shotgun::KnockBack() { PlayRecoil(true); }
-
-void Shotgun::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Shotgun::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 1.55f);
   if (withFeedback) {

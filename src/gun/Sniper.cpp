@@ -12,10 +12,6 @@ void Sniper::DeclareFields(FieldList<Sniper>& f) {
       .Add("_bulletCasingPoint", &Sniper::_bulletCasingPoint);
 }
 
-void Sniper::KnockBack() { PlayRecoil(true); }
-
-void Sniper::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Sniper::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 1.65f);
   if (withFeedback) {

@@ -1,13 +1,13 @@
 #pragma once
 // The sniper rifle: a long bolt kick, the muzzle climbing and the whole gun thrown
 // back, the biggest casing.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class Sniper : public Gun {
+class Sniper : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<Sniper>& f);
 
@@ -16,12 +16,9 @@ class Sniper : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs

@@ -14,10 +14,6 @@ namespace rs {
 
 void Taser::DeclareFields(FieldList<Taser>& f) { f.Inherit<Gun>(); }
 
-void Taser::KnockBack() { PlayRecoil(true); }
-
-void Taser::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Taser::PlayRecoil(bool withFeedback) {
   if (withFeedback) Haptics::Medium();
   // While stickmen take their places the taser is silent too.

@@ -12,10 +12,6 @@ void Uzi::DeclareFields(FieldList<Uzi>& f) {
       .Add("_bulletCasingPoint", &Uzi::_bulletCasingPoint);
 }
 
-void Uzi::KnockBack() { PlayRecoil(true); }
-
-void Uzi::KnockBackWithNoHaptic() { PlayRecoil(false); }
-
 void Uzi::PlayRecoil(bool withFeedback) {
   Recoil::Casing(_bulletCasingPoint, 0.85f);
   if (withFeedback) {

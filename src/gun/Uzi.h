@@ -1,12 +1,12 @@
 #pragma once
 // The Uzi: a quick bolt kick, a small casing, a light pulse.
-#include "gun/Gun.h"
+#include "gun/RecoilingGun.h"
 #include "platform/assets/Fields.h"
 #include "platform/core/Object.h"
 
 namespace rs {
 
-class Uzi : public Gun {
+class Uzi : public RecoilingGun {
  public:
   static void DeclareFields(FieldList<Uzi>& f);
 
@@ -15,12 +15,9 @@ class Uzi : public Gun {
   /// Where the casing flies out.
   Ref<GameObject> _bulletCasingPoint;
 
-  void KnockBack() override;
-  void KnockBackWithNoHaptic() override;
 
  private:
-  // The recoil; `withFeedback` adds the pulse and the sound of a real shot.
-  void PlayRecoil(bool withFeedback);
+  void PlayRecoil(bool withFeedback) override;
 };
 
 }  // namespace rs
