@@ -43,17 +43,10 @@ void FlameThrower::StopFlameEffect() {
 }
 
 void FlameThrower::Fire(Transform& target) {
-  if (Breakable* breakable = target.gameObject().GetComponent<Breakable>()) {
-    breakable->TakeDamage(damage);
-    breakable->ApplyFire();
-  }
-  lastFireTime = Time::time();
-  bool fromPool = false;
-  if (GameObject* bullet = TakeBullet(fromPool)) {
-    const float seconds = FlightTime(DistanceTo(target), 0.005f);
-    TrackBullet(Tweens::Move(bullet->transform(), LandingPoint(target), seconds), *bullet, fromPool, &Blast);
-  }
-  KnockBack();
+  // A plain shot, and what it hits burns.
+  Breakable* breakable = target.gameObject().GetComponent<Breakable>();
+  Gun::Fire(target);
+  if (breakable) breakable->ApplyFire();
 }
 
 RS_REGISTER_COMPONENT(FlameThrower);
