@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/GroupFade.h"
 
 namespace rs {
 namespace {
@@ -56,19 +57,10 @@ CanvasGroup* RevivePanel::Group() {
 }
 
 void RevivePanel::Fade(float alpha) {
-  CanvasGroup* group = Group();
-  if (!group) return;
-  Tweens::Kill(group);
-  Tweens::FloatTo(
-      group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, kFadeSeconds);
+  if (CanvasGroup* group = Group()) GroupFade::To(*group, alpha, kFadeSeconds);
 }
 
-void RevivePanel::SetInteractive(bool on) {
-  if (CanvasGroup* group = Group()) {
-    group->interactable = on;
-    group->blocksRaycasts = on;
-  }
-}
+void RevivePanel::SetInteractive(bool on) { GroupFade::SetInput(Group(), on); }
 
 void RevivePanel::StartCountDown() {
   if (!RemoteConfigManager::LevelEndRevive()) {

@@ -10,6 +10,7 @@
 #include "platform/tween/Tween.h"
 #include "presentation/AudioManager.h"
 #include "presentation/DataManager.h"
+#include "presentation/GroupFade.h"
 #include "presentation/Haptics.h"
 #include "services/VantikWrapper.h"
 
@@ -150,11 +151,8 @@ void SettingsPanel::ClosePanel() {
 void SettingsPanel::FadeGroup(bool open) {
   CanvasGroup* group = _canvasGroup.Get();
   if (!group) return;
-  Tweens::Kill(group);
-  group->interactable = open;
-  group->blocksRaycasts = open;
-  Tweens::FloatTo(group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
-                  open ? 1.0f : 0.0f, kFadeTime);
+  GroupFade::SetInput(group, open);
+  GroupFade::To(*group, open ? 1.0f : 0.0f, kFadeTime);
 }
 
 void SettingsPanel::HandleQualityChange() {

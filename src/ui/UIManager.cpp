@@ -24,6 +24,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "presentation/GroupFade.h"
 #include "presentation/Haptics.h"
 #include "presentation/TextCharacterPop.h"
 #include "services/VantikWrapper.h"
@@ -55,23 +56,6 @@ constexpr float kBonusPanelSeconds = 0.2f;
 // Levels that keep the bonus-level button hidden (up to and including).
 constexpr int32_t kBonusButtonLevelSkip = 10;
 constexpr int32_t kBonusButtonLevel = 5;
-
-void SetGroupInput(CanvasGroup* group, bool on) {
-  if (!group) return;
-  group->interactable = on;
-  group->blocksRaycasts = on;
-}
-
-Tween FadeGroup(CanvasGroup& group, float alpha, float seconds) {
-  Tweens::Kill(&group);
-  Ref<CanvasGroup> g(&group);
-  return Tweens::FloatTo(
-      &group, [g] { return g ? g->alpha : 0.0f; },
-      [g](float a) {
-        if (g) g->alpha = a;
-      },
-      alpha, seconds);
-}
 
 Tween AnchoredY(RectTransform& rect, float y, float seconds) {
   Ref<RectTransform> r(&rect);
@@ -226,15 +210,15 @@ void UIManager::OpenShop() {
 void UIManager::OpenBonusLevelsPanel() {
   CanvasGroup* group = bonuslevelsCanvasGroup.Get();
   if (!group) return;
-  SetGroupInput(group, true);
-  FadeGroup(*group, 1.0f, kBonusPanelSeconds);
+  GroupFade::SetInput(group, true);
+  GroupFade::To(*group, 1.0f, kBonusPanelSeconds);
 }
 
 void UIManager::CloseBonusLevelsPanel() {
   CanvasGroup* group = bonuslevelsCanvasGroup.Get();
   if (!group) return;
   Ref<CanvasGroup> g(group);
-  FadeGroup(*group, 0.0f, kBonusPanelSeconds).OnComplete([g] { SetGroupInput(g.Get(), false); });
+  GroupFade::To(*group, 0.0f, kBonusPanelSeconds).OnComplete([g] { GroupFade::SetInput(g.Get(), false); });
 }
 
 // ---- The cover of scene changes ----
@@ -266,8 +250,8 @@ Coroutine UIManager::SuccessEntrance(float delay) {
   successOpened_ = true;
   if (GameManager* game = GameManager::Instance()) game->OnSuccessPanelOpened.Invoke();
   if (CanvasGroup* one = successPanelSectionOne.Get()) {
-    SetGroupInput(one, true);
-    FadeGroup(*one, 1.0f, 0.3f);
+    GroupFade::SetInput(one, true);
+    GroupFade::To(*one, 1.0f, 0.3f);
   }
   StartRewardedMoneyMultiplier();
   if (Button* noThanks = noThanksButtonMoney.Get())
@@ -278,8 +262,8 @@ Coroutine UIManager::SuccessEntrance(float delay) {
     co_return;
   }
   if (CanvasGroup* group = panel->GetComponent<CanvasGroup>()) {
-    SetGroupInput(group, true);
-    FadeGroup(*group, 1.0f, 0.2f);
+    GroupFade::SetInput(group, true);
+    GroupFade::To(*group, 1.0f, 0.2f);
   }
   co_await Seconds(0.1f);
   TintPanel(*panel);
@@ -300,7 +284,7 @@ void UIManager::ProgressSuccessPanel(float delay) {
     return;
   }
   progressing_ = true;
-  SetGroupInput(currentSectionNo == 0 ? successPanelSectionOne.Get() : successPanelSectionTwo.Get(), false);
+  GroupFade::SetInput(currentSectionNo == 0 ? successPanelSectionOne.Get() : successPanelSectionTwo.Get(), false);
   StartCoroutine(ProgressSequence(delay, currentSectionNo));
 }
 
@@ -309,7 +293,7 @@ Coroutine UIManager::ProgressSequence(float delay, int fromSection) {
     if (UICollectable* counter = UICollectable::Instance()) counter->LaunchClaimMoneyAnimation();
     if (CurrencyManager* currency = CurrencyManager::Instance()) currency->AwardPlayerTheCollectedTemporaryCurrency();
     co_await Seconds(delay);
-    if (CanvasGroup* one = successPanelSectionOne.Get()) FadeGroup(*one, 0.0f, sectionTransitionDuration);
+    if (CanvasGroup* one = successPanelSectionOne.Get()) GroupFade::To(*one, 0.0f, sectionTransitionDuration);
     UIFillable* bar = UIFillable::Instance();
     if (!bar) Log::Error("UIManager: the scene has no UIFillable; the success panel goes straight to its last section");
     if (!bar || bar->skipUIFillable) {
@@ -317,8 +301,8 @@ Coroutine UIManager::ProgressSequence(float delay, int fromSection) {
       currentSectionNo = 2;
     } else {
       if (CanvasGroup* two = successPanelSectionTwo.Get()) {
-        FadeGroup(*two, 1.0f, sectionTransitionDuration);
-        SetGroupInput(two, true);
+        GroupFade::To(*two, 1.0f, sectionTransitionDuration);
+        GroupFade::SetInput(two, true);
       }
       currentSectionNo = 1;
       StopMoneyTweens();
@@ -329,7 +313,7 @@ Coroutine UIManager::ProgressSequence(float delay, int fromSection) {
     co_await Seconds(sectionTransitionDuration);
   } else {
     co_await Seconds(delay);
-    if (CanvasGroup* two = successPanelSectionTwo.Get()) FadeGroup(*two, 0.0f, sectionTransitionDuration);
+    if (CanvasGroup* two = successPanelSectionTwo.Get()) GroupFade::To(*two, 0.0f, sectionTransitionDuration);
     ShowSectionThree();
     RefreshUpgrades();
     ++currentSectionNo;
@@ -345,11 +329,11 @@ void UIManager::ShowSectionThree() {
   }
   Ref<CanvasGroup> g(three);
   Ref<UIManager> self(this);
-  FadeGroup(*three, 1.0f, sectionTransitionDuration).OnComplete([self, g] {
+  GroupFade::To(*three, 1.0f, sectionTransitionDuration).OnComplete([self, g] {
     if (self) self->HandleSuccessPanelSection3(kSection3InputDelay, g.Get());
   });
   // On the bundle offer's levels the continue screen waits for the offer to open.
-  if (!IsBundleLevel()) SetGroupInput(three, true);
+  if (!IsBundleLevel()) GroupFade::SetInput(three, true);
 }
 
 void UIManager::HandleSuccessPanelSection3(float delay, CanvasGroup* group) {
@@ -358,7 +342,7 @@ void UIManager::HandleSuccessPanelSection3(float delay, CanvasGroup* group) {
 
 Coroutine UIManager::Section3Sequence(float delay, Ref<CanvasGroup> group) {
   co_await Seconds(delay);
-  SetGroupInput(group.Get(), true);
+  GroupFade::SetInput(group.Get(), true);
   if (!IsBundleLevel()) co_return;
   if (PopUpManager* popups = PopUpManager::Instance()) popups->OpenPopUp(0, PopUpType::DamageRangeBundle);
   else Log::Info("UIManager: the scene has no PopUpManager; the damage-and-range offer is skipped");
@@ -600,7 +584,7 @@ Coroutine UIManager::FailEntrance(float delay) {
   if (CanvasGroup* group = panel->GetComponent<CanvasGroup>()) {
     Tweens::Kill(group);
     group->alpha = 1.0f;
-    SetGroupInput(group, true);
+    GroupFade::SetInput(group, true);
   }
   TintPanel(*panel);
   if (RectTransform* header = ChildRect(*panel, 0)) AnchoredY(*header, kFailHeaderY, kHeaderSeconds);
