@@ -123,11 +123,7 @@ void RevivePanel::Skip() {
 
 void RevivePanel::Revive() {
   if (Image* filler = fillerImage.Get()) filler->fillAmount = 1.0f;
-  StopCoroutine(count_);
-  counting_ = false;
-  if (Image* filler = fillerImage.Get()) Tweens::Kill(filler);
-  SetInteractive(false);
-  Fade(0.0f);
+  FinishGame();
   GameManager* game = GameManager::Instance();
   if (ReviveManager* revive = ReviveManager::Instance())
     revive->Revive(game ? game->gameState : GameState::Playing);

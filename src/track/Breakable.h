@@ -58,6 +58,10 @@ class Breakable : public Interractable {
 
   /// Broken: the hit points are gone (a broken target takes no more damage).
   bool IsBroken() const { return health <= 0; }
+  /// A hit of `amount` as it lands: on the level-end road, times endDamageMultiplier.
+  int LandingDamage(int amount) const {
+    return isLevelEndObstacle ? static_cast<int>(endDamageMultiplier * static_cast<float>(amount)) : amount;
+  }
 
   /// Targets broken since the program started (every kind counts once as it breaks).
   static int64_t BrokenCount() { return brokenCount_; }

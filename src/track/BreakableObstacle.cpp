@@ -97,7 +97,7 @@ void BreakableObstacle::TakeDamage(int damage) {
   // break the block twice and throw its rewards twice.
   if (IsBroken()) return;
   const int previous = health;
-  if (isLevelEndObstacle) damage = static_cast<int>(endDamageMultiplier * static_cast<float>(damage));
+  damage = LandingDamage(damage);
   health = previous - damage;
   ShowHealth(previous - damage, "0.0");
   TrackCalls::HitPunch(breakableObstacleModel.Get());

@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/WorldText.h"
 #include "presentation/Extentions.h"
+#include "track/TrackCalls.h"
 
 namespace rs {
 
@@ -27,8 +28,7 @@ void BreakbableWall::TakeDamage(int damage) {
   if (IsBroken()) return;
   health -= damage;
   if (WorldText* text = healthText.Get()) text->SetText(Extentions::ToStringShortenedNumber(health));
-  Tweens::Complete(transform());
-  Tweens::PunchScale(transform(), Vector3::one() * 0.1f, 0.3f, 10, 1.0f);
+  TrackCalls::HitPunch(&transform());
   if (health > 0) return;
   Tweens::Kill(transform());
   transform().SetLocalScale(Vector3::zero());

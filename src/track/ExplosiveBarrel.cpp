@@ -36,7 +36,7 @@ void ExplosiveBarrel::Init() {
 void ExplosiveBarrel::TakeDamage(int amount) {
   // A blast inside another blast, a burn tick and a shot in one frame: broken once.
   if (IsBroken()) return;
-  if (isLevelEndObstacle) amount = static_cast<int>(endDamageMultiplier * static_cast<float>(amount));
+  amount = LandingDamage(amount);
   health -= amount;
   if (WorldText* text = healthText.Get()) text->SetText(std::to_string(health));
   TrackCalls::HitPunch(breakableObstacleModel.Get());

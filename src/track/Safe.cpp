@@ -53,7 +53,7 @@ void Safe::RotateValve() {
 void Safe::TakeDamage(int amount) {
   // An open safe stays for 2 s: a burning one must not pay again every tick.
   if (IsBroken()) return;
-  if (isLevelEndObstacle) amount = static_cast<int>(endDamageMultiplier * static_cast<float>(amount));
+  amount = LandingDamage(amount);
   health -= amount;
   RotateValve();
   SpecialTargets::ShowHealth(*this, health);

@@ -44,7 +44,7 @@ void SkinCase::Init() {
 void SkinCase::TakeDamage(int amount) {
   // An open case stays in the level: a burning one must not open again every tick.
   if (IsBroken()) return;
-  if (isLevelEndObstacle) amount = static_cast<int>(endDamageMultiplier * static_cast<float>(amount));
+  amount = LandingDamage(amount);
   health -= amount;
   SpecialTargets::ShowHealth(*this, health);
   Transform* model = breakableObstacleModel.Get();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "economy/CurrencyManager.h"
+#include "economy/IncrementalManager.h"
 #include "gun/Gun.h"
 #include "gun/GunManager.h"
 #include "levelend/EndRoad.h"
@@ -92,7 +93,9 @@ void TrackCalls::RegisterLevelEndContact(const GameObject& obstacle, std::string
   if (EndRoad* road = parent ? parent->gameObject().GetComponentInParent<EndRoad>() : nullptr)
     road->RegisterMultiplier();
   else Log::Error(std::string(who) + ": " + obstacle.name() + " stands on the level-end road but on no block of it");
-  Log::Info(std::string(who) + ": " + obstacle.name() + ": IncrementalManager.HandleAffordability is not built yet; skipped");
+  // The upgrade buttons learn the balance the contact may have changed.
+  if (IncrementalManager* upgrades = IncrementalManager::Instance()) upgrades->HandleAffordability();
+  else Log::Info(std::string(who) + ": " + obstacle.name() + ": IncrementalManager.HandleAffordability is not built yet; skipped");
 }
 
 void TrackCalls::Play(std::string_view name, float delay, float volume, float pitch) {
