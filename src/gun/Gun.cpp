@@ -201,12 +201,12 @@ void Gun::KnockBack() {
 
 void Gun::KnockBackWithNoHaptic() {}
 
-GameObject* Gun::TakeBullet(bool& fromPool) { return TakeBullet(fromPool, RemoteConfigManager::ObjectBoolActive()); }
+bool Gun::BulletPoolAllowed() const { return RemoteConfigManager::ObjectBoolActive(); }
 
-GameObject* Gun::TakeBullet(bool& fromPool, bool poolAllowed) {
+GameObject* Gun::TakeBullet(bool& fromPool) {
   const Vector3 at = FiringPosition();
   fromPool = false;
-  if (PoolController* pool = _poolController.Get(); pool && poolAllowed) {
+  if (PoolController* pool = _poolController.Get(); pool && BulletPoolAllowed()) {
     if (GameObject* bullet = pool->Take()) {
       bullet->transform().SetPosition(at);
       fromPool = true;

@@ -120,11 +120,11 @@ class Gun : public Component {
 
   /// The stored range level's share of the range.
   static float RangeBonus();
-  /// A bullet at the firing point: from the pool when the gun has one and the remote
-  /// switch allows, else a new copy. `fromPool` tells which.
+  /// A bullet at the firing point: from the pool when the gun has one and
+  /// BulletPoolAllowed, else a new copy. `fromPool` tells which.
   GameObject* TakeBullet(bool& fromPool);
-  /// The same, from the pool when the gun has one and `poolAllowed`.
-  GameObject* TakeBullet(bool& fromPool, bool poolAllowed);
+  /// Whether shots take their bullets from the pool: the remote switch.
+  virtual bool BulletPoolAllowed() const;
   /// Follows `flight`, the tween that carries `bullet`: where it lands `landing` runs
   /// (when given), then the bullet goes back to this gun's pool (one taken from it, while
   /// the gun manager pools bullets) or is destroyed 1 s later. Allocates nothing.

@@ -23,17 +23,15 @@ void Taser::PlayRecoil(bool withFeedback) {
 }
 
 void Taser::Fire(Transform& target) {
+  // A plain shot, and what it hits carries the current.
   Breakable* breakable = target.gameObject().GetComponent<Breakable>();
-  if (breakable) breakable->TakeDamage(damage);
-  lastFireTime = Time::time();
-  const GunManager* guns = Manager();
-  bool fromPool = false;
-  if (GameObject* dart = TakeBullet(fromPool, guns && guns->usePool)) {
-    const float seconds = FlightTime(DistanceTo(target), 0.005f);
-    TrackBullet(Tweens::Move(dart->transform(), LandingPoint(target), seconds), *dart, fromPool, &Blast);
-  }
-  KnockBack();
+  Gun::Fire(target);
   if (breakable) breakable->ApplyElectricity();
+}
+
+bool Taser::BulletPoolAllowed() const {
+  const GunManager* guns = Manager();
+  return guns && guns->usePool;
 }
 
 RS_REGISTER_COMPONENT(Taser);

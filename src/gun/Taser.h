@@ -12,6 +12,8 @@ class Taser : public RecoilingGun {
   static void DeclareFields(FieldList<Taser>& f);
 
   void Fire(Transform& target) override;
+  /// Whenever the gun manager pools bullets.
+  bool BulletPoolAllowed() const override;
 
  private:
   void PlayRecoil(bool withFeedback) override;
