@@ -305,12 +305,10 @@ void Gun::FireToLevelEndWall(Transform& target) {
   lastFireTime = Time::time();
   if (CollectableStickman* bullet = ConsumeStickmen()) {
     Transform& t = bullet->transform();
-    const Vector3 targetPos = target.position();
-    const float d = Vector3::Distance(transform().position(), targetPos + kShortOfTarget);
     Tweens::Scale(t, 2.0f, 0.15f);
     t.SetPosition(FiringPosition());
     Ref<GameObject> flying(&bullet->gameObject());
-    Tweens::Move(t, targetPos + kBulletLanding, d * 0.01f * (20.0f / _range))
+    Tweens::Move(t, LandingPoint(target), FlightTime(DistanceTo(target), 0.01f))
         .SetEase(Ease::Linear)
         .OnComplete([flying] {
           if (flying) flying->world().Destroy(flying.Get());
