@@ -177,7 +177,7 @@ TEST(WeaponAssets, TheArmoryFiresEachWeaponAtItsTargetInTurn) {
   ASSERT_EQ(range->guns.size(), WeaponGenerator::TierNames().size());
   ASSERT_EQ(range->targets.size(), range->guns.size());
   // One round, before the next begins.
-  tw.Seconds(range->firstDelay + range->turnSeconds * 15 * 1.2f);
+  tw.Seconds(range->firstDelay + range->turnSeconds * static_cast<float>(range->guns.size()) * 1.2f);
   for (size_t i = 0; i < range->guns.size(); ++i) {
     SCOPED_TRACE(WeaponGenerator::TierNames()[i]);
     ASSERT_TRUE(range->guns[i]);

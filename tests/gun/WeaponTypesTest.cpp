@@ -226,6 +226,7 @@ TEST_F(WeaponTypesTest, EachTypeRecoilsInItsOwnWay) {
         GameObject* casing = nullptr;
         for (Transform* c : particles->transform().children())
           if (c->gameObject().name() == "SpentCasing" && c->gameObject().activeInHierarchy()) casing = &c->gameObject();
+        ASSERT_NE(casing, nullptr);
         EXPECT_LT(Vector3::Distance(casing->transform().position(), casingPoint), 1e-4f) << "thrown out before the kick";
         EXPECT_FLOAT_EQ(casing->transform().localScale().x, r.casing);
       }

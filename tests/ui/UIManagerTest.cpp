@@ -58,6 +58,17 @@ class UIManagerTest : public LevelEndFixture {
     GameManager::Instance()->SuccessLevel(0);
     tw.Seconds(1.0f);
   }
+  /// Level `level` won and section two up, its bar on a weapon needing 10 won levels
+  /// with 5 after this level: the boost video is on offer.
+  void ShowBoostOffer(int level) {
+    Win(level, 10);
+    Bar().skipUIFillable = false;
+    Bar().currentFillableDataIndex = 0;
+    Bar().fillableDatas = {FillableData{"", 10, "Test Gun"}};
+    Bar().progressionCount = 4;
+    UI().ProgressSuccessPanel(0);
+    tw.Seconds(0.5f);
+  }
   /// The arrow held at anchored X `x`, as the sweep leaves it.
   void ArrowAt(float x) {
     UI().sequence.Kill();
@@ -244,14 +255,8 @@ TEST_F(UIManagerTest, EveryThirdLevelTheContinueScreenWaitsForTheBundleOffer) {
 TEST_F(UIManagerTest, TheBundleLevelIsTheLevelWonNotWhereABoostMovedTheNumber) {
   tw.services().analytics.SetRemoteValue("fillable_early_unlock_enabled", "false");
   tw.services().analytics.SetRemoteValue("ui_fillable_offered_level", "2");
-  Win(4, 10);  // index 3: a bundle level
+  ShowBoostOffer(4);  // index 3: a bundle level
   auto* popups = tw.Spawn<RecordingPopUps>("PopUps");
-  Bar().skipUIFillable = false;
-  Bar().currentFillableDataIndex = 0;
-  Bar().fillableDatas = {FillableData{"", 10, "Test Gun"}};
-  Bar().progressionCount = 4;
-  UI().ProgressSuccessPanel(0);
-  tw.Seconds(0.5f);
   UI().OpenRewardedVideoFillable();
   tw.driver().RunUntil([&] { return !Records("rewarded_video_button_percentage_finished_watching").empty(); }, 200);
   EXPECT_EQ(SceneController::Instance()->levelNo, 6) << "the boost moved the level number by two";
@@ -289,7 +294,9 @@ TEST_F(UIManagerTest, TheUnlockOfferFitsWhatTheWeaponStillNeeds) {
     }
     EXPECT_EQ(UI().rewardedAdButtonPercentage->interactable, c.offer);
     EXPECT_EQ(Scale(UI().percentageContinueButton), c.offer ? 0.0f : 1.0f);
-    EXPECT_TRUE(UI().percentageContinueButton->interactable || c.offer);
+    if (!c.offer) {
+      EXPECT_TRUE(UI().percentageContinueButton->interactable);
+    }
     tw.Seconds(3.5f);
     EXPECT_FLOAT_EQ(Scale(UI().noThanksButtonPercentage), c.offer ? 1.0f : 0.0f) << "after the remote delay";
   }
@@ -310,14 +317,8 @@ TEST_F(UIManagerTest, TheEarlyUnlockOffersTheRestOfANearlyFullBar) {
 TEST_F(UIManagerTest, TheBoostVideoMovesTheBarAndTheLevelNumberOnceAndNeverPastTheWeapon) {
   tw.services().analytics.SetRemoteValue("fillable_early_unlock_enabled", "false");
   tw.services().analytics.SetRemoteValue("ui_fillable_offered_level", "2");
-  Win(79, 10);
+  ShowBoostOffer(79);  // a short list still filling at level 79
   SceneController& scenes = *SceneController::Instance();
-  Bar().skipUIFillable = false;  // a short list still filling at level 79
-  Bar().currentFillableDataIndex = 0;
-  Bar().fillableDatas = {FillableData{"", 10, "Test Gun"}};
-  Bar().progressionCount = 4;
-  UI().ProgressSuccessPanel(0);
-  tw.Seconds(0.5f);
   ASSERT_EQ(UI().fillOffer, 2);
   tw.services().analytics.ClearRecords();
   UI().OpenRewardedVideoFillable();
@@ -339,11 +340,7 @@ TEST_F(UIManagerTest, TheBoostVideoMovesTheBarAndTheLevelNumberOnceAndNeverPastT
 
 TEST_F(UIManagerTest, AFailedBoostVideoMovesOnBySelf) {
   tw.services().ads.SetOutcome(AdOutcome::Skip);
-  Win(2, 10);
-  Bar().fillableDatas = {FillableData{"", 10, "Test Gun"}};
-  Bar().progressionCount = 4;
-  UI().ProgressSuccessPanel(0);
-  tw.Seconds(0.5f);
+  ShowBoostOffer(2);
   UI().OpenRewardedVideoFillable();
   tw.driver().RunUntil([&] { return !Records("rewarded_video_button_percentage_failed_watching").empty(); }, 200);
   EXPECT_EQ(Bar().progressionCount, 5);
