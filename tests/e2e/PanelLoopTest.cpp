@@ -11,24 +11,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/ProgramRun.h"
-#include "support/ScratchDir.h"
+#include "support/SimSession.h"
 
 namespace {
 
 class PanelLoopTest : public ::testing::Test {
  protected:
   nlohmann::json Play(const std::string& script) {
-    std::ofstream(scripts.In("play.txt"), std::ios::binary) << script;
-    const std::string cmd =
-        std::string(RUNSHOT_SIM_EXE) + " --data-dir " + data.Path() + " --script " + scripts.In("play.txt");
-    rs::test::ProgramRun r = rs::test::RunProgram(cmd, scripts.In("stderr.txt"));
+    const rs::test::ProgramRun r = sim.Run(script);
     EXPECT_EQ(r.status, 0) << r.err;
     return r.status == 0 ? nlohmann::json::parse(r.out) : nlohmann::json();
   }
   // The analytics records written since the last call.
   std::vector<nlohmann::json> NewRecords() {
-    std::ifstream in(data.In("analytics.jsonl"));
+    std::ifstream in(sim.data.In("analytics.jsonl"));
     std::vector<nlohmann::json> out;
     std::string line;
     for (size_t n = 0; std::getline(in, line); ++n)
@@ -51,7 +47,7 @@ class PanelLoopTest : public ::testing::Test {
       if (r["kind"] == "transaction") booked += r["amount"].get<int64_t>();
   }
 
-  rs::test::ScratchDir data, scripts;
+  rs::test::SimSession sim;
   size_t seen = 0;
 };
 

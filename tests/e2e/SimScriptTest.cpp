@@ -14,6 +14,7 @@
 #include "platform/store/StoreFactory.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
+#include "support/SimSession.h"
 
 namespace {
 
@@ -24,15 +25,10 @@ using SimRun = rs::test::ProgramRun;
 class SimScriptTest : public ::testing::Test {
  protected:
   // Runs the program with a script (empty: none) on this test's data directory.
-  SimRun Sim(const std::string& script, const std::string& args = "") {
-    std::string cmd = std::string(RUNSHOT_SIM_EXE) + " --data-dir " + data.Path() + " " + args;
-    if (!script.empty()) {
-      std::ofstream(scripts.In("play.txt"), std::ios::binary) << script;
-      cmd += " --script " + scripts.In("play.txt");
-    }
-    return rs::test::RunProgram(cmd, scripts.In("stderr.txt"));
-  }
-  rs::test::ScratchDir data, scripts;
+  SimRun Sim(const std::string& script, const std::string& args = "") { return sim.Run(script, args); }
+  rs::test::SimSession sim;
+  rs::test::ScratchDir& data = sim.data;
+  rs::test::ScratchDir& scripts = sim.scripts;
 };
 
 TEST_F(SimScriptTest, AFreshBootWaitsForTheFirstTouchOnTheJumpedCounters) {
