@@ -187,6 +187,7 @@ const std::vector<TypeNeeds>& Types() {
   };
   return types;
 }
+// Generate refuses a tier not named as the ladder names it, so every tier has its entry.
 const TypeNeeds& NeedsOf(const std::string& type) {
   for (const TypeNeeds& t : Types())
     if (type == t.type) return t;
@@ -705,9 +706,12 @@ Json BuildArmory(const std::vector<Tier>& tiers, bool withGun) {
 }  // namespace
 
 const std::vector<std::string>& WeaponGenerator::TierNames() {
-  static const std::vector<std::string> names = {
-      "Pistol", "Revolver", "Uzi", "Shotgun", "Taser", "AssaultRifle", "PaintballGun", "Sniper",
-      "LMG", "FlameThrower", "GrenadeLauncher", "LazerGun", "HaloGun", "RocketLauncher", "Minigun"};
+  // The ladder is the table of what each weapon type needs, in order.
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (const TypeNeeds& t : Types()) n.push_back(t.type);
+    return n;
+  }();
   return names;
 }
 
