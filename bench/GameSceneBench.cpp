@@ -38,10 +38,7 @@ struct RunningGame : bench::GameSession {
   /// Loads the level and starts the run under the finger.
   void Start() {
     driver.Release();
-    loaded = rs::SceneManager::LoadSceneNow("Game");
-    driver.RunFrames(2);
-    driver.Touch({540, 400});  // the start area: the run begins and this finger steers
-    driver.RunFrames(120);     // past the camera blend
+    loaded = StartRun("Game", 120);  // past the camera blend
   }
 
   /// Still on the track (the level's end comes after some 20 s of running).
@@ -114,12 +111,8 @@ struct ShootingGame : RunningGame {
       return;
     }
     player->cc->StopMovement();  // steering goes on
-    guns->MoveToTier(tier);
+    if ((fault = FillTier(tier))) return;
     gun = guns->currentGun.Get();
-    if (guns->currentGunIndex != tier || gun->count() != gun->capacity()) {
-      fault = "the tier could not be filled";
-      return;
-    }
     const float z = player->transform().position().z + kRowAhead;
     for (size_t i = 0; i < std::size(kRow); ++i) {
       rs::GameObject* made = rs::TemplateRef(kRow[i].prefab).Instantiate({kRow[i].x, 0, z}, rs::Quaternion::identity());

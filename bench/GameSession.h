@@ -7,6 +7,9 @@
 #include <string>
 
 #include "BenchScope.h"
+#include "gun/Gun.h"
+#include "gun/GunManager.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/store/MemoryStore.h"
@@ -26,6 +29,26 @@ class GameSession {
   void BuildDraw() {
     if (const rs::Camera* camera = rs::Camera::Main()) queue.Build(world, *camera, true, 1024);
     rs::UiBuilder::Build(world, 1080, 1920, ui);
+  }
+
+  /// Loads `scene`, lets it settle two frames and presses the start area; then
+  /// `framesAfter` frames run with the finger down. False when the scene did not load.
+  bool StartRun(const char* scene, int framesAfter) {
+    if (!rs::SceneManager::LoadSceneNow(scene)) return false;
+    driver.RunFrames(2);
+    driver.Touch({540, 400});  // the start area: the run begins and this finger steers
+    driver.RunFrames(framesAfter);
+    return true;
+  }
+
+  /// The group moved to weapon tier `tier` and filled: null, or what went wrong.
+  static const char* FillTier(int tier) {
+    rs::GunManager* guns = rs::GunManager::Instance();
+    if (!guns || !guns->currentGun) return "the scene has no gun";
+    guns->MoveToTier(tier);
+    const rs::Gun* gun = guns->currentGun.Get();
+    if (guns->currentGunIndex != tier || gun->count() != gun->capacity()) return "the tier could not be filled";
+    return nullptr;
   }
 
   std::string dataDir;

@@ -40,13 +40,10 @@ struct RoadRun : bench::GameSession {
 
   RoadRun() : GameSession("runshot-bench-level-end") {
     rs::SceneController::StoreReachedLevel(kRoadLevel);
-    if (!rs::SceneManager::LoadSceneNow("Game")) {
+    if (!StartRun("Game", 2)) {
       fault = "the game scene did not load";
       return;
     }
-    driver.RunFrames(2);
-    driver.Touch({540, 400});  // the start area: the run begins
-    driver.RunFrames(2);
     driver.Release();  // the runner keeps to the middle of the road
     rs::GunManager* guns = rs::GunManager::Instance();
     rs::BreakableLevelEnd* road = rs::BreakableLevelEnd::Instance();
@@ -56,12 +53,8 @@ struct RoadRun : bench::GameSession {
       fault = "the last level has no road, runner or gun";
       return;
     }
-    guns->MoveToTier(kTopTier);
+    if ((fault = FillTier(kTopTier))) return;
     gun = guns->currentGun.Get();
-    if (guns->currentGunIndex != kTopTier || gun->count() != gun->capacity()) {
-      fault = "the top tier could not be filled";
-      return;
-    }
     for (size_t b = 0; b + 1 < road->endRoads.size(); ++b)  // the end wall stays as it is
       for (rs::Transform* wall : road->endRoads[b]->breakableObstaclesTransform->children())
         if (auto* obstacle = wall->gameObject().GetComponent<rs::BreakableObstacle>()) obstacle->health = kWallHealth;
@@ -72,8 +65,7 @@ struct RoadRun : bench::GameSession {
 
   void Frame(bool draw) {
     driver.RunFrames(1);
-    if (!draw) return;
-    BuildDraw();
+    if (draw) BuildDraw();
   }
 };
 

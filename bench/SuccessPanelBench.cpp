@@ -18,13 +18,10 @@ struct WonLevel : bench::GameSession {
 
   WonLevel() : GameSession("runshot-bench-success-panel") {
     rs::SceneController::StoreReachedLevel(2);
-    if (!rs::SceneManager::LoadSceneNow("Game")) {
+    if (!StartRun("Game", 2)) {
       fault = "the game scene did not load";
       return;
     }
-    driver.RunFrames(2);
-    driver.Touch({540, 400});
-    driver.RunFrames(2);
     driver.Release();
     rs::GameManager* game = rs::GameManager::Instance();
     if (!game || !rs::UIManager::Instance()) {

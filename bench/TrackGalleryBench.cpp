@@ -25,13 +25,10 @@ struct GalleryRun : bench::GameSession {
   const char* fault = nullptr;
 
   GalleryRun() : GameSession("runshot-bench-gallery") {
-    if (!rs::SceneManager::LoadSceneNow("TrackGallery")) {
+    if (!StartRun("TrackGallery", 12)) {
       fault = "the gallery scene did not load";
       return;
     }
-    driver.RunFrames(2);
-    driver.Touch({540, 400});
-    driver.RunFrames(12);
     driver.Release();
     driver.RunSeconds(kRunSeconds);
     rs::Player* player = rs::Player::Instance();
