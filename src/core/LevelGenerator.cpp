@@ -187,8 +187,8 @@ bool ReadTrackObject(Reader& r, const Json& j, const std::string& p, const Style
   }
   const bool stickmen = j.contains("stickmen"), target = j.contains("target");
   if (stickmen == target)
-    return r.Fail(p, "expected either \"stickmen\" (a count) or \"target\" (a template), or one of the track objects "
-                     "(gates, hazard, ramp, coins, barrel, skinCase, safe, giant, platform, wall, crates, parts, pad)");
+    return r.Fail(p, "expected either \"stickmen\" (a count) or \"target\" (a template), or one of the track objects (" +
+                         TrackPlacement::KindNames() + ")");
   std::set<std::string> known = {"z", "x"};
   if (stickmen) {
     out.kind = TrackObject::Kind::Stickmen;

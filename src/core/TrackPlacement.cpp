@@ -113,6 +113,12 @@ int IntOr(const Json& j, const char* key, int fallback) { return j.contains(key)
 
 bool TrackPlacement::IsPlacement(const Json& j) { return KindOf(j) != nullptr; }
 
+std::string TrackPlacement::KindNames() {
+  std::string names;
+  for (const Kind& k : Kinds()) names += (names.empty() ? "" : ", ") + std::string(k.member);
+  return names;
+}
+
 std::string TrackPlacement::NameOf(const std::string& kind) {
   for (const Kind& k : Kinds())
     if (kind == k.member) return k.name;

@@ -41,6 +41,8 @@ class TrackPlacement {
   static Json Build(const Item& item, const std::string& parentPath, int number, const LevelInfo& level);
   /// The name objects of `kind` carry in level files ("Gates").
   static std::string NameOf(const std::string& kind);
+  /// The recipe members of every kind, in table order: "gates, hazard, ramp, …".
+  static std::string KindNames();
 
   /// The weapon tier that opens ramps.
   static constexpr int kRampGunIndex = JumpRamp::kAvailableGunIndex;
