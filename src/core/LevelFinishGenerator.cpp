@@ -45,7 +45,6 @@ constexpr double kPadsBelow = -0.8;
 constexpr double kPadSpacing = 3.0, kFirstPad = 1.5;
 constexpr double kRunwayBeyondPads = 14.0;
 constexpr int kWallObstacles = 3;
-// Where the boot puts the sign (10 beyond the best block); the file starts it at block 1.
 
 }  // namespace
 

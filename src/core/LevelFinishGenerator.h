@@ -48,9 +48,6 @@ class LevelFinishGenerator {
              const std::vector<std::string>& roadColors, const std::string& lineColor,
              const std::string& stripeColor) const;
 
-  /// The stickmen a group holds at most at each top tier (the ladder's capacities).
-  const std::vector<int>& mostStickmen() const { return mostStickmen_; }
-
   /// Hit points of the last wall: no weapon breaks it.
   static constexpr int kEndWallHealth = 1000000;
   /// Stickmen the last wall takes: every one.
@@ -62,6 +59,7 @@ class LevelFinishGenerator {
                   const std::vector<std::string>& roadColors, Json finish) const;
   bool ReadPlan(RecipeReader& r, const Json& j, const std::string& p, Plan& out);
 
+  /// The stickmen a group holds at most at each top tier (the ladder's capacities).
   std::vector<int> mostStickmen_;
   double blockDepth_ = 8;
   double healthGrowth_ = 1.3;
