@@ -12,6 +12,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Paths.h"
 #include "support/TestWorld.h"
+#include "support/RepoJson.h"
 
 namespace rs::test {
 namespace {
@@ -20,12 +21,7 @@ using ::testing::HasSubstr;
 
 std::string RecipeFile() { return std::string(RUNSHOT_ASSET_DIR) + "/../tools/levels/recipe.json"; }
 
-Json Recipe() {
-  std::ifstream in(RecipeFile(), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str());
-}
+Json Recipe() { return ReadRepoJson("tools/levels/recipe.json"); }
 
 TEST(LevelAssets, TheCommittedFilesAreWhatTheRecipeGives) {
   std::vector<LevelGenerator::Output> files;

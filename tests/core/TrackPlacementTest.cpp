@@ -5,22 +5,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "core/LevelGenerator.h"
+#include "support/RepoJson.h"
 
 namespace rs::test {
 namespace {
 
 using ::testing::HasSubstr;
 
-Json Recipe() {
-  std::ifstream in(std::string(RUNSHOT_ASSET_DIR) + "/../tools/levels/recipe.json", std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str());
-}
+Json Recipe() { return ReadRepoJson("tools/levels/recipe.json"); }
 
 // The track objects of the generated level `index` (0-based) after placing `track` in it.
 Json Placed(int index, const Json& track, std::string* error = nullptr) {

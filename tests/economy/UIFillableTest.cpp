@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
 #include "ui/PopUpManager.h"
+#include "support/RepoJson.h"
 
 namespace rs::test {
 namespace {
@@ -241,18 +242,9 @@ TEST_F(UIFillableTest, TheShippedWeaponsFollowTheGunLadder) {
   };
   // The ladder: the runner's plain weapon templates.
   std::vector<std::string> ladder;
-  std::vector<const Json*> stack;
   const Json runner = read("prefabs/Runner");
-  stack.push_back(&runner);
-  while (!stack.empty() && ladder.empty()) {
-    const Json* j = stack.back();
-    stack.pop_back();
-    if (j->is_object() && j->contains("gunAssets")) {
-      for (const Json& path : (*j)["gunAssets"]) ladder.push_back(path.get<std::string>());
-    } else if (j->is_structured()) {
-      for (const Json& v : *j) stack.push_back(&v);
-    }
-  }
+  if (const Json* assets = FindMember(runner, "gunAssets"))
+    for (const Json& path : *assets) ladder.push_back(path.get<std::string>());
   ASSERT_EQ(ladder.size(), 15u);
 
   GameObject* go = tw.Instantiate("prefabs/UI/UnlockBar");

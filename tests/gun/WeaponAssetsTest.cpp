@@ -19,6 +19,7 @@
 #include "platform/scene/Transform.h"
 #include "track/Breakable.h"
 #include "support/TestWorld.h"
+#include "support/RepoJson.h"
 
 namespace rs::test {
 namespace {
@@ -39,19 +40,6 @@ Json Recipe() {
   std::string error;
   EXPECT_TRUE(RecipeReader::ReadFile(RecipeFile(), recipe, error)) << error;
   return recipe;
-}
-
-// The first value of member `key` anywhere in `j`, depth first.
-const Json* FindMember(const Json& j, const std::string& key) {
-  if (j.is_object()) {
-    if (auto it = j.find(key); it != j.end()) return &*it;
-    for (const auto& [k, v] : j.items())
-      if (const Json* found = FindMember(v, key)) return found;
-  } else if (j.is_array()) {
-    for (const Json& v : j)
-      if (const Json* found = FindMember(v, key)) return found;
-  }
-  return nullptr;
 }
 
 // The objects named Dummy_* under `t`, depth first: the order the gun takes its slots in.

@@ -2,8 +2,6 @@
 // a pad for every stickman a group can hold, and the level-end templates themselves.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,23 +15,18 @@
 #include "platform/ui/WorldText.h"
 #include "support/TestWorld.h"
 #include "track/BreakableObstacle.h"
+#include "support/RepoJson.h"
 
 namespace rs::test {
 namespace {
 
-Json ReadJson(const std::string& file) {
-  std::ifstream in(std::string(RUNSHOT_ASSET_DIR) + "/../" + file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return Json::parse(text.str());
-}
 
 TEST(LevelEndAssets, EveryLevelEndsOnOneFinishThatNoRunGoesPast) {
   // The most stickmen a group holds at each top tier: the weapons' capacities.
   std::vector<int> most;
-  const Json weapons = ReadJson("tools/weapons/recipe.json");
+  const Json weapons = ReadRepoJson("tools/weapons/recipe.json");
   for (const Json& tier : weapons["tiers"]) most.push_back(tier["capacity"].get<int>());
-  EXPECT_EQ(ReadJson("tools/levels/recipe.json")["finishes"]["mostStickmen"].get<std::vector<int>>(), most);
+  EXPECT_EQ(ReadRepoJson("tools/levels/recipe.json")["finishes"]["mostStickmen"].get<std::vector<int>>(), most);
 
   TestWorld tw;
   std::vector<std::string> paths;
