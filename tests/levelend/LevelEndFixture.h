@@ -72,12 +72,7 @@ class LevelEndFixture : public ::testing::Test {
     EXPECT_TRUE(finish->crossed) << "the runner never crossed the finish line";
   }
 
-  std::vector<AnalyticsRecord> Records(const std::string& name) {
-    std::vector<AnalyticsRecord> out;
-    for (auto& r : tw.services().analytics.LastRecords(1000))
-      if (r.name == name) out.push_back(r);
-    return out;
-  }
+  std::vector<AnalyticsRecord> Records(const std::string& name) { return tw.services().analytics.RecordsNamed(name); }
   int Logged(std::string_view part) const {
     int n = 0;
     for (const auto& l : lines) n += l.find(part) != std::string::npos;

@@ -116,10 +116,7 @@ class BreakableObstacleTest : public ::testing::Test {
   }
   int Logged(const std::string& line) const { return int(std::count(lines.begin(), lines.end(), line)); }
   std::vector<AnalyticsRecord> Collisions() {
-    std::vector<AnalyticsRecord> out;
-    for (auto& r : tw.services().analytics.LastRecords(100))
-      if (r.name == "collided_with_breakable_obstacle") out.push_back(r);
-    return out;
+    return tw.services().analytics.RecordsNamed("collided_with_breakable_obstacle");
   }
   static std::string Text(const Breakable& b) { return b.healthText->text(); }
 

@@ -85,12 +85,7 @@ class TrackFixture : public GunFixture {
     return tw.world().CreateObject("Text", &parent)->AddComponent<WorldText>();
   }
   /// Records of one custom event.
-  std::vector<AnalyticsRecord> Events(const std::string& name) {
-    std::vector<AnalyticsRecord> out;
-    for (auto& r : tw.services().analytics.LastRecords(200))
-      if (r.name == name) out.push_back(r);
-    return out;
-  }
+  std::vector<AnalyticsRecord> Events(const std::string& name) { return tw.services().analytics.RecordsNamed(name); }
   /// The money the transaction records from `source` have booked.
   int64_t Booked(std::string_view source) {
     int64_t sum = 0;

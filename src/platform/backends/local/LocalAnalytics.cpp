@@ -84,6 +84,13 @@ std::vector<AnalyticsRecord> LocalAnalytics::LastRecords(std::size_t n) const {
   return {kept.end() - static_cast<std::ptrdiff_t>(n), kept.end()};
 }
 
+std::vector<AnalyticsRecord> LocalAnalytics::RecordsNamed(std::string_view name) const {
+  std::vector<AnalyticsRecord> out;
+  for (const AnalyticsRecord& r : kept)
+    if (r.name == name) out.push_back(r);
+  return out;
+}
+
 void LocalAnalytics::ClearRecords() { kept.clear(); }
 
 std::optional<std::string> LocalAnalytics::GetRemoteString(std::string_view key) const {

@@ -62,6 +62,8 @@ class LocalAnalytics final : public AnalyticsService {
   std::size_t RecordCount() const { return recordCount; }
   /// The last `n` records kept (oldest first); at most kKeptRecords are kept.
   std::vector<AnalyticsRecord> LastRecords(std::size_t n) const;
+  /// The kept records of the custom event `name` (oldest first).
+  std::vector<AnalyticsRecord> RecordsNamed(std::string_view name) const;
   /// The newest record, or null.
   const AnalyticsRecord* LastRecord() const { return kept.empty() ? nullptr : &kept.back(); }
   /// Forgets the kept records (the file is untouched).
