@@ -294,13 +294,7 @@ Json BuildTrackObjects(const LevelPlan& plan, const Style& s) {
     }
     const std::string name = "Target " + std::to_string(++targets);
     Json rewards = Json::array(), rewardPaths = Json::array();
-    for (int i = 0; i < o.rewards; ++i) {
-      const std::string rewardName = "Reward " + std::to_string(i + 1);
-      const double offset = (i - (o.rewards - 1) / 2.0) * 0.5;
-      rewards.push_back({{"template", s.stickmanTemplate}, {"name", rewardName}, {"position", Vec(offset, 0, 0)},
-                         {"rotation", Vec(0, 180, 0)}});
-      rewardPaths.push_back(parent + "/" + name + "/" + rewardName);
-    }
+    LevelJson::Rewards(parent + "/" + name, o.rewards, 0.5, 0, s.stickmanTemplate, rewards, rewardPaths);
     Json target = {{"template", o.targetTemplate},
                    {"name", name},
                    {"position", Vec(o.x, 0, o.z)},

@@ -25,4 +25,23 @@ inline Json Box(const std::string& name, Json position, Json scale, const std::s
                                        {"fields", {{"mesh", "Box"}, {material ? "material" : "color", color}}}}})}};
 }
 
+/// Stickmen as a target's rewards: children of the instance named "Reward k", facing
+/// the runner, `spacing` apart across it (or on a ring of that radius), at height `y`;
+/// their paths under `instancePath` go to `paths`.
+inline void Rewards(const std::string& instancePath, int count, double spacing, double y, const std::string& stickman,
+                    Json& children, Json& paths, bool ring = false) {
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "Reward " + std::to_string(i + 1);
+    Json position;
+    if (ring) {
+      const double a = 2 * 3.14159265358979 * i / count;
+      position = Vec(std::cos(a) * spacing, y, std::sin(a) * spacing);
+    } else {
+      position = Vec((i - (count - 1) / 2.0) * spacing, y, 0);
+    }
+    children.push_back({{"template", stickman}, {"name", name}, {"position", position}, {"rotation", Vec(0, 180, 0)}});
+    paths.push_back(instancePath + "/" + name);
+  }
+}
+
 }  // namespace rs::LevelJson

@@ -62,6 +62,7 @@ const Kind* KindOf(const Json& j) {
   return nullptr;
 }
 
+using LevelJson::Rewards;
 using LevelJson::Round;
 using LevelJson::Vec;
 
@@ -85,23 +86,6 @@ Json Override(const std::string& path, const std::string& component, Json fields
   o["component"] = component;
   o["fields"] = std::move(fields);
   return o;
-}
-
-// Stickmen inside (or on) an instance: children named "Reward k", and their paths.
-void Rewards(const std::string& instancePath, int count, double spacing, double y, const std::string& stickman,
-             Json& children, Json& paths, bool ring = false) {
-  for (int i = 0; i < count; ++i) {
-    const std::string name = "Reward " + std::to_string(i + 1);
-    Json position;
-    if (ring) {
-      const double a = 2 * 3.14159265358979 * i / count;
-      position = Vec(std::cos(a) * spacing, y, std::sin(a) * spacing);
-    } else {
-      position = Vec((i - (count - 1) / 2.0) * spacing, y, 0);
-    }
-    children.push_back({{"template", stickman}, {"name", name}, {"position", position}, {"rotation", Vec(0, 180, 0)}});
-    paths.push_back(instancePath + "/" + name);
-  }
 }
 
 // Coins inside the safe's template.
