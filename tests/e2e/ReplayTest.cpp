@@ -148,24 +148,40 @@ TEST(Replay, BadOptionsAndRecordsAreRefusedClearly) {
 TEST(Replay, AWindowRunReplaysHeadlessToTheSameSummary) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to record";
-  ScratchDir dir;
-  const std::string record = dir.In("window.record");
-  // The script starts the level; the window's own frames (of wall-clock length) follow
-  // from the splash screen, through its background loads, with the script's finger held.
-  WriteFile(dir.In("run.txt"), "frames 2\ntouch 300 500\ndrag 380 500 0.3\n");
-  const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-  const ProgramRun window = rs::test::RunProgram(
-      env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
-          dir.In("player") + " --script " + dir.In("run.txt") + " --frames 420 --record " + record,
-      dir.In("stderr.txt"));
-  ASSERT_EQ(window.status, 0) << window.err;
-  const std::string text = ReadFile(record);
-  EXPECT_NE(text.find("program \"runshot\""), std::string::npos);
-  EXPECT_NE(text.find("\nload-read "), std::string::npos) << "the window's loads are noted";
-  const ProgramRun replayed = Sim("--replay " + record, dir);
-  EXPECT_EQ(replayed.status, 0) << replayed.err;
-  EXPECT_EQ(replayed.out, window.out);
-  EXPECT_EQ(nlohmann::json::parse(replayed.out)["scene"], "Game") << window.out;
+  // Both runs go on after their script in the window's own frames, of wall-clock
+  // length: from the splash screen through its two background loads, read when the
+  // window's workers were done; and on the game scene with the script's finger still
+  // down, steering the runner.
+  const struct {
+    std::string scene, script;
+    int frames;
+    bool loads;
+  } cases[] = {
+      {"Splash", "frames 2\n", 360, true},
+      {"Game", "touch 270 700\ndrag 400 700 0.3\n", 240, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    ScratchDir dir;
+    const std::string record = dir.In("window.record");
+    WriteFile(dir.In("run.txt"), c.script);
+    const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+    const ProgramRun window = rs::test::RunProgram(
+        env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
+            dir.In("player") + " --scene " + c.scene + " --script " + dir.In("run.txt") + " --frames " +
+            std::to_string(c.frames) + " --record " + record,
+        dir.In("stderr.txt"));
+    ASSERT_EQ(window.status, 0) << window.err;
+    const std::string text = ReadFile(record);
+    EXPECT_NE(text.find("program \"runshot\""), std::string::npos);
+    EXPECT_EQ(text.find("\nload-read ") != std::string::npos, c.loads) << "the window's loads are noted";
+    const ProgramRun replayed = Sim("--replay " + record, dir);
+    EXPECT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.out, window.out);
+    const auto summary = nlohmann::json::parse(replayed.out);
+    EXPECT_EQ(summary["scene"], "Game");
+    if (!c.loads) EXPECT_EQ(summary["state"], "Playing") << "the run was under way";
+  }
 }
 #endif
 
