@@ -175,6 +175,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
 
     Command c;
     c.line = lineNo;
+    c.text = std::string(Rest(line, 0));
     auto fail = [&](const std::string& why) {
       error = std::to_string(lineNo) + ": " + why + " (in \"" + std::string(line) + "\")";
       commands_.clear();
@@ -267,15 +268,27 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
   return true;
 }
 
-bool SimScript::Run(HeadlessDriver& driver, std::string& error) const {
+bool SimScript::Run(HeadlessDriver& driver, std::string& error,
+                    const std::function<void(std::string_view)>& onDirect) const {
   for (const Command& c : commands_) {
     std::string why;
     if (!RunOne(c, driver, why)) {
       error = std::to_string(c.line) + ": " + why;
       return false;
     }
+    if (onDirect && Direct(c.verb)) onDirect(c.text);
   }
   return true;
+}
+
+bool SimScript::Direct(Verb verb) {
+  switch (verb) {
+    case Verb::Start: case Verb::Success: case Verb::Fail: case Verb::Next: case Verb::Retry: case Verb::Gun:
+    case Verb::Rewarded: case Verb::Revive: case Verb::Skip: case Verb::Say:
+      return true;
+    default:
+      return false;
+  }
 }
 
 SimScript::FileResult SimScript::ParseFile(const std::string& file, std::string& error) {
