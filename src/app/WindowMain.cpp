@@ -15,6 +15,7 @@
 
 #include "app/AppSession.h"
 #include "app/RunRecord.h"
+#include "app/LevelOverview.h"
 #include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
 #include "app/demo/DemoDirector.h"
@@ -43,6 +44,7 @@ const char* kUsage =
     "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--widgets N]\n"
     "               [--quality 1|2|3] [--script FILE] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
     "               [--level N] [--bonus K] [--record FILE] | --replay FILE [--data-dir DIR]\n"
+    "               [--overview FILE.png [--levels A-B]]\n"
     "Plays the game in a window; the mouse is your finger. Starts on the splash screen\n"
     "(then the loading bar and the game) unless --scene names another scene.\n"
     "  --frames N           quit after N frames\n"
@@ -59,6 +61,7 @@ const char* kUsage =
     "  --record FILE        write the run's record at the end (and print its summary line);\n"
     "                       runshot-sim --replay FILE plays it again headless\n"
     "  --replay FILE        watch a recorded run (in DIR, new or empty, or a temporary directory)\n"
+    "  --overview FILE      draw the levels (--levels A-B, default 1-80) from above on one sheet and quit\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
 // The window opens on the splash screen, as the app does on a phone: splash, then the
@@ -78,6 +81,7 @@ struct WindowOptions {
   int stickmen = -1;
   int widgets = -1;
   int quality = 0;
+  rs::LevelOverviewOptions overview;
 };
 
 bool ParseInt(const std::string& s, int& out) {
@@ -133,6 +137,11 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
     if (a == "--frames") o.framesGiven = true;
     bool known = false;
     std::string error;
+    if (!rs::LevelOverview::ParseFlag(args, i, o.overview, known, error)) {
+      std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
+      return 2;
+    }
+    if (known) continue;
     if (!rs::ParseAppFlag(args, i, o.app, known, error)) {
       std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
       return 2;
@@ -150,6 +159,17 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
   if (!error.empty() || !rs::CheckAppOptions(o.app, error)) {
     std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
     return 2;
+  }
+  if (o.overview.levelsGiven && o.overview.out.empty()) {
+    std::fprintf(stderr, "runshot: --levels goes with --overview\n%s", kUsage);
+    return 2;
+  }
+  if (!o.overview.out.empty()) {
+    // The overview draws in its own scene, one tile column at a time.
+    o.app.scene = rs::LevelOverview::kScene;
+    o.app.width = rs::LevelOverview::kColumnWidth;
+    o.app.height = rs::LevelOverview::kColumnHeight;
+    if (o.quality == 0) o.quality = rs::QualitySettings::kHighest;
   }
   return 0;
 }
@@ -272,6 +292,16 @@ int WindowGame::Start() {
     }
   }
   if (!replayer) world->SetInputSource(&*input);
+  if (exitCode == 0 && !options.overview.out.empty()) {
+    exitCode = rs::LevelOverview::Take(*world, options.overview, [this](std::vector<uint8_t>& rgba, int& w, int& h) {
+      world->Frame(1.0f / 60.0f);
+      bool ok = renderer.ReadScreen(rgba, w, h);
+      window.Swap();
+      return ok;
+    });
+    options.framesGiven = true;
+    options.app.frames = 0;
+  }
 
   // Tests, screenshots and benchmarks step a fixed 1/60 s so their runs repeat.
   fixedStep = !options.screenshot.empty() || options.benchFrames > 0;

@@ -58,13 +58,13 @@ TEST(Replay, AScriptedRunReplaysToTheSameSummaryFromItsSave) {
   const std::string player = dir.In("player"), script = dir.In("run.txt"), record = dir.In("run.record");
   WriteFile(script, kPanelRun);
   // A used save and remote values of the player's own: the replay must start from them.
-  ASSERT_EQ(Sim("--data-dir " + player + " --frames 10 --level 4", dir).status, 0);
+  ASSERT_EQ(Sim("--data-dir " + player + " --frames 10 --level 3", dir).status, 0);
   WriteFile(player + "/remote_config.json", "{\"no_thanks_button_appear_delay\":\"1\"}");
   const ProgramRun recorded =
       Sim("--data-dir " + player + " --script " + script + " --record " + record + " --seed 7 --remote skip_to_shotgun=false", dir);
   ASSERT_EQ(recorded.status, 0) << recorded.err;
   const auto summary = nlohmann::json::parse(recorded.out);
-  EXPECT_EQ(summary["levelDisplayNo"], 5) << "the panels' buttons moved on from level 4";
+  EXPECT_EQ(summary["levelDisplayNo"], 4) << "the panels' buttons moved on from level 3";
   EXPECT_EQ(summary["gun"]["index"], 2);
   const std::string saveAfterRun = ReadFile(player + "/save.db");
 
