@@ -779,7 +779,7 @@ Json BuildShowcase(const std::vector<Tier>& tiers) {
   constexpr float kFov = 40.0f, kPitch = 12.0f;
   // Screen heights from the centre (half-height units) where the weapon's middle sits,
   // and the share of the screen's width its length may take when side on.
-  constexpr float kPreviewCentre = 0.55f, kWidthShare = 0.75f, kAspect = 9.0f / 16.0f;
+  constexpr float kPreviewCentre = 0.47f, kWidthShare = 0.55f, kAspect = 9.0f / 16.0f;
   const float halfTan = std::tan(kFov * 0.5f * Mathf::Deg2Rad);
   Json models = Json::array(), names = Json::array(), paths = Json::array(), cameras = Json::array();
   for (size_t i = 0; i < tiers.size(); ++i) {
@@ -817,6 +817,26 @@ Json BuildShowcase(const std::vector<Tier>& tiers) {
           {"children", Json::array({std::move(turntable), {{"name", "Cameras"}, {"children", std::move(cameras)}}})}};
 }
 
+// The colour a skin's picture is shown in: the most vivid of its colours (saturation
+// times brightness), so that the picture reads on the dark button.
+std::string PictureColor(const Skin& skin) {
+  std::string best;
+  float bestScore = -1;
+  auto consider = [&](const std::string& hex) {
+    Color c;
+    if (!Color::FromHex(hex.c_str(), c)) return;
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    const float score = hi > 0 ? (hi - lo) : 0;  // saturation (hi - lo) / hi, times brightness hi
+    if (score > bestScore + 1e-6f) {
+      bestScore = score;
+      best = hex;
+    }
+  };
+  for (const auto& [key, hex] : skin.colors) consider(hex);
+  if (!skin.accent.empty()) consider(skin.accent);
+  return best;
+}
+
 Json UiRect(Vector2 anchor, Vector2 position, Vector2 size) {
   return {{"type", "RectTransform"},
           {"fields", {{"anchorMin", Json::array({anchor.x, anchor.y})},
@@ -852,8 +872,7 @@ Json BuildShopRows(const std::vector<Tier>& tiers) {
     const std::string rowName = t.name + "Row", root = "Rows/" + rowName;
     const int col = static_cast<int>(i) % kColumns, line = static_cast<int>(i) / kColumns;
     const std::string picture = "Weapon" + t.name;
-    // The skin's picture takes the colour of its first segment's figures.
-    const std::string skinColor = Skinned(t).parts.front().figures.front().color;
+    const std::string skinColor = PictureColor(t.skin);
     auto variant = [&](const std::string& kind, float y, const std::string& tint, bool skin) {
       const std::string name = t.name + kind + "Button";
       Json children = Json::array();
