@@ -27,11 +27,6 @@ struct WeaponSelectionData {
   static WeaponSelectionData Zeros(size_t count) {
     return WeaponSelectionData{std::vector<int32_t>(count, 0), std::vector<int32_t>(count, 0)};
   }
-  /// Pads both arrays with zeros up to `count` entries (longer arrays are kept).
-  void ExtendTo(size_t count) {
-    if (weaponFlags.size() < count) weaponFlags.resize(count, 0);
-    if (isSkinUnlockedFlags.size() < count) isSkinUnlockedFlags.resize(count, 0);
-  }
 
   /// What Load found under the key.
   enum class Found {
