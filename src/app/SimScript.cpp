@@ -11,6 +11,7 @@
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
 #include "economy/UIFillable.h"
+#include "economy/WeaponSelectionData.h"
 #include "gun/GunManager.h"
 #include "levelend/Finish.h"
 #include "levelend/RevivePanel.h"
@@ -514,6 +515,11 @@ Json SimScript::GameSummary() {
                                      {"progress", bar->progressionCount},
                                      {"needed", bar->NeededFillCount(bar->currentFillableDataIndex)}}
                               : Json(nullptr);
+  // The stored weapon selection as the object it holds; null before it is written (or
+  // when the text is not JSON).
+  const std::string selection = Prefs::StoreSet() ? Prefs::GetString(WeaponSelectionData::kKey) : std::string();
+  const Json record = Json::parse(selection, nullptr, false);
+  out["weaponSelection"] = record.is_object() ? record : Json(nullptr);
   return out;
 }
 
