@@ -21,7 +21,6 @@ using rs::test::ShellQuote;
 const std::string kTools = std::string(RUNSHOT_TEST_DATA_DIR) + "/../../tools/balance/";
 const std::string kSample = std::string(RUNSHOT_TEST_DATA_DIR) + "/balance-sample.jsonl";
 
-bool Have(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -31,7 +30,6 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(BalanceScripts, TheTableHasARowForEachLevelAndTheTotals) {
-  if (!Have("jq")) GTEST_SKIP() << "jq is not installed (scripts/install-deps --tools)";
   ProgramRun r = rs::test::RunProgram(kTools + "table " + ShellQuote(kSample));
   ASSERT_EQ(r.status, 0) << r.out;
   const std::vector<std::string> lines = Lines(r.out);
@@ -43,7 +41,6 @@ TEST(BalanceScripts, TheTableHasARowForEachLevelAndTheTotals) {
 }
 
 TEST(BalanceScripts, ThePlotIsAPicture) {
-  if (!Have("jq") || !Have("gnuplot")) GTEST_SKIP() << "jq or gnuplot is not installed (scripts/install-deps --tools)";
   rs::test::ScratchDir dir;
   const std::string png = dir.In("balance.png");
   ProgramRun r = rs::test::RunProgram(kTools + "plot " + ShellQuote(kSample) + " " + ShellQuote(png) + " 2>&1");
@@ -62,7 +59,6 @@ TEST(BalanceScripts, ThePlotIsAPicture) {
 }
 
 TEST(BalanceScripts, BadInputIsRefused) {
-  if (!Have("jq")) GTEST_SKIP() << "jq is not installed (scripts/install-deps --tools)";
   rs::test::ScratchDir dir;
   const std::string broken = dir.In("broken.jsonl");
   const std::string totalsOnly = dir.In("totals.jsonl");
