@@ -14,6 +14,7 @@
 #include "app/AppSession.h"
 #include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
+#include "app/bot/BotRun.h"
 #include "core/SceneController.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
@@ -31,7 +32,9 @@ const char* kUsage =
     "Runs the game without a window and prints a JSON summary line.\n"
     "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n"
     "--level N starts with the save's level counters as if the player had reached level N.\n"
-    "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n";
+    "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n"
+    "--bot [--levels A-B] plays the levels (default: the one the save opens on) like a player and prints\n"
+    "a JSON line per level attempt and one of totals; exit 1 when a level is not won or a run does not end.\n";
 
 bool ParseLevel(const std::string& text, int32_t& out) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -49,6 +52,8 @@ int main(int argc, char** argv) {
   std::string scriptFile;
   bool framesGiven = false;
   int32_t reachedLevel = 0;
+  bool bot = false;
+  rs::bot::BotOptions botOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
@@ -57,6 +62,19 @@ int main(int argc, char** argv) {
     if (args[i] == "--level") {
       if (i + 1 >= args.size() || !ParseLevel(args[i + 1], reachedLevel)) {
         std::fprintf(stderr, "runshot-sim: --level needs a level number from 1 to 1000000\n%s", kUsage);
+        return 2;
+      }
+      ++i;
+      continue;
+    }
+    if (args[i] == "--bot") {
+      bot = true;
+      continue;
+    }
+    if (args[i] == "--levels") {
+      if (i + 1 >= args.size() || !rs::bot::ParseLevelRange(args[i + 1], botOptions)) {
+        std::fprintf(stderr, "runshot-sim: --levels needs A-B, level numbers from 1 to 1000000, A at most B\n%s",
+                     kUsage);
         return 2;
       }
       ++i;
@@ -84,6 +102,14 @@ int main(int argc, char** argv) {
   }
 
   // The script is read and checked before anything runs, so that a typo costs no run.
+  if (botOptions.firstLevel > 0 && !bot) {
+    std::fprintf(stderr, "runshot-sim: --levels goes with --bot\n%s", kUsage);
+    return 2;
+  }
+  if (bot && !scriptFile.empty()) {
+    std::fprintf(stderr, "runshot-sim: --bot plays by itself; it takes no --script\n%s", kUsage);
+    return 2;
+  }
   rs::SimScript script;
   if (!scriptFile.empty()) {
     std::string error;
@@ -96,6 +122,7 @@ int main(int argc, char** argv) {
 
   rs::AppSession session(options);
   if (reachedLevel > 0) rs::SceneController::StoreReachedLevel(reachedLevel);
+  else if (botOptions.firstLevel > 0) rs::SceneController::StoreReachedLevel(botOptions.firstLevel);
   rs::World world;
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);
@@ -105,6 +132,12 @@ int main(int argc, char** argv) {
   if (!rs::SceneManager::LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());
     return 1;
+  }
+  if (bot) {
+    botOptions.takeVideos = options.ads == "finish";
+    const int status = rs::bot::BotRun(driver, botOptions).Run();
+    world.Quit();
+    return status;
   }
   std::string error;
   const bool scriptOk = script.Run(driver, error);

@@ -1,0 +1,230 @@
+#include "app/bot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rs::bot {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+// A run of one lane meets at most this many gate pairs within its horizon.
+constexpr int kMostPairs = 16;
+
+// Where the carrier is `t` seconds after it set off from `x0` for `lane`.
+float CarrierAt(float x0, float lane, float lateralSpeed, float t) {
+  const float reach = lateralSpeed * t;
+  return x0 + std::clamp(lane - x0, -reach, reach);
+}
+
+// Seconds until the carrier, setting off from `x0` for `lane`, has `x + offset` inside
+// [lo, hi]; a large number when it never gets there.
+float SecondsToAlign(float x0, float lane, float offset, float lateralSpeed, float lo, float hi) {
+  const float from = x0 + offset, to = lane + offset;
+  if (from >= lo && from <= hi) return 0;
+  if (!(to >= lo && to <= hi)) return 1e9f;
+  const float edge = from < lo ? lo : hi;
+  return std::fabs(edge - from) / lateralSpeed;
+}
+
+}  // namespace
+
+void Autopilot::Predict(const TrackItem& item, float seconds, float& x, float& z) {
+  x = item.CentreX();
+  z = 0.5f * (item.zMin + item.zMax);
+  switch (item.motion) {
+    case Motion::Still: return;
+    case Motion::Orbit: {
+      const float dx = x - item.pivotX, dz = z - item.pivotZ;
+      const float a = item.rate * seconds;
+      const float c = std::cos(a), s = std::sin(a);
+      x = item.pivotX + dx * c - dz * s;
+      z = item.pivotZ + dx * s + dz * c;
+      return;
+    }
+    case Motion::Swing: {
+      // The in-out-sine leg out and its mirror back: the share of the way out is
+      // 0.5 − 0.5 cos(π phase) for the whole period of two legs.
+      const float now = 0.5f - 0.5f * std::cos(kPi * item.phase);
+      const float then = 0.5f - 0.5f * std::cos(kPi * (item.phase + item.rate * seconds));
+      x += item.axisX * (then - now);
+      z += item.axisZ * (then - now);
+      return;
+    }
+  }
+}
+
+float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, float lane) const {
+  const AutopilotSettings& k = settings_;
+  const float speed = std::max(s.forwardSpeed, 0.1f);
+  const float lateral = std::max(s.lateralSpeed, 0.1f);
+  float score = -k.movePenalty * std::fabs(lane - s.x);
+  int held = s.stickmen;
+  float gunFreeAt = 0;  // seconds from now until the gun has finished with the targets before
+  float skipUntil = -1e9f;
+  int spent[kMostPairs];
+  int spentCount = 0;
+  auto isSpent = [&](int a) {
+    for (int i = 0; i < spentCount; ++i)
+      if (spent[i] == a) return true;
+    return false;
+  };
+  auto lose = [&](int count, float weight, float t, bool& wiped) {
+    if (count >= held) {
+      wiped = true;
+      // Every stickman gone: far below any lane that keeps one; later is a little better.
+      score -= k.wipeOut * std::max(weight, 0.2f) - t;
+      return;
+    }
+    held -= count;
+    score -= weight * k.lossWeight * static_cast<float>(count);
+  };
+
+  for (size_t i = 0; i < items.size(); ++i) {
+    const TrackItem& it = items[i];
+    // The level-end road lies past the finish: the run's reckoning ends there.
+    if (it.key - s.front > k.horizon || it.kind == ItemKind::RoadWall) break;
+    if (!it.live || it.zMax < s.back || it.zMin < skipUntil || it.zMin - s.front > k.horizon) continue;
+    const float dz = std::max(it.zMin - s.front, 0.0f);
+    float t = dz / speed;
+    float ix = it.CentreX(), iz = 0;
+    if (it.motion != Motion::Still) {
+      // Where it will be when the runner gets there (once more for the z it moved to).
+      Autopilot::Predict(it, t, ix, iz);
+      const float half = 0.5f * (it.zMax - it.zMin);
+      t = std::max(iz - half - s.front, 0.0f) / speed;
+      Autopilot::Predict(it, t, ix, iz);
+    }
+    const float halfW = 0.5f * (it.xMax - it.xMin);
+    const float cx = CarrierAt(s.x, lane, lateral, t);
+    const bool contact = std::fabs(cx - ix) < halfW + s.radius;
+    const float w = dz < k.nearUnits ? 1.0f : std::exp(-(dz - k.nearUnits) / k.fadeUnits);
+    bool wiped = false;
+    switch (it.kind) {
+      case ItemKind::Stickman:
+        if (!contact) break;
+        if (held < s.mostStickmen) {
+          ++held;
+          score += w;
+        } else {
+          score += w * k.coinWorth;
+        }
+        break;
+      case ItemKind::Coin:
+        if (contact) score += w * k.coinWorth;
+        break;
+      case ItemKind::Gate: {
+        if (!contact || isSpent(static_cast<int>(i))) break;
+        int v = it.value;
+        // Passing both panes at once: either may be the one taken; count the worse.
+        if (it.pair >= 0 && static_cast<size_t>(it.pair) < items.size()) {
+          const TrackItem& other = items[static_cast<size_t>(it.pair)];
+          if (std::fabs(cx - other.CentreX()) < 0.5f * (other.xMax - other.xMin) + s.radius &&
+              std::fabs(other.zMin - it.zMin) < 1.0f)
+            v = std::min(v, other.value);
+          if (spentCount < kMostPairs) spent[spentCount++] = it.pair;
+        }
+        if (v >= 0) {
+          const int gain = std::min(v, std::max(s.mostStickmen - held, 0));
+          held += gain;
+          score += w * (static_cast<float>(gain) + static_cast<float>(v - gain) * k.coinWorth);
+        } else {
+          lose(-v, w, t, wiped);
+        }
+        break;
+      }
+      case ItemKind::Hazard:
+        if (contact) lose(it.value, w, t, wiped);
+        break;
+      case ItemKind::Ramp:
+        if (contact) {
+          skipUntil = it.zMin + it.jump;
+          score += 0.05f * w;
+        }
+        break;
+      case ItemKind::Target:
+      case ItemKind::Crate:
+      case ItemKind::Giant:
+      case ItemKind::RoadWall: {  // (not reached: the loop ends at the road)
+        // The gun shoots along its ray from the firing point, straight ahead: it starts
+        // once the ray is on the target, the target is in range and the gun is done
+        // with what stood before it, and stops at contact.
+        float dealt = 0;
+        if (s.damage > 0 && it.health > 0) {
+          const float tAlign = SecondsToAlign(s.x, lane, s.fireOffsetX, lateral, ix - halfW, ix + halfW);
+          const float tRange = std::max(it.zMin - s.fireZ - s.range, 0.0f) / speed;
+          const float tStart = std::max({tAlign, tRange, gunFreeAt});
+          if (t > tStart) {
+            const float window = t - tStart;
+            const float shots = std::floor(window / s.fireInterval) + 1;
+            dealt = shots * static_cast<float>(s.damage) + s.burnPerSecond * window;
+            gunFreeAt = t;
+            if (dealt >= static_cast<float>(it.health)) {
+              const float needed = std::ceil(static_cast<float>(it.health) / static_cast<float>(s.damage));
+              gunFreeAt = std::min(t, tStart + (needed - 1) * s.fireInterval + 1.0f / 60.0f);
+              if (it.kind != ItemKind::Giant) {
+                score += w * it.reward;
+                break;
+              }
+            }
+          }
+        }
+        if (it.kind == ItemKind::Giant) {
+          // Harmless to touch; it sheds its stickmen around itself as it loses hit points.
+          const float share = it.health > 0 ? std::min(dealt / static_cast<float>(it.health), 1.0f) : 0.0f;
+          score += 0.7f * w * it.reward * share;
+          break;
+        }
+        if (contact) lose(it.value, w, t, wiped);
+        break;
+      }
+    }
+    if (wiped) return score;
+  }
+  return score;
+}
+
+Choice Autopilot::Choose(const Situation& s, std::span<const TrackItem> items) {
+  const int lanes = std::max(settings_.lanes, 2);
+  const float step = (s.maxX - s.minX) / static_cast<float>(lanes - 1);
+  Choice best{std::clamp(s.x, s.minX, s.maxX), -1e30f};
+  auto consider = [&](float lane) {
+    float score = Score(s, items, lane);
+    if (chosen_ && std::fabs(lane - lastX_) <= 0.5f * step) score += settings_.keepBonus;
+    if (score > best.score + 1e-4f ||
+        (score > best.score - 1e-4f && std::fabs(lane - s.x) < std::fabs(best.x - s.x))) {
+      best.score = score;
+      best.x = lane;
+    }
+  };
+  consider(best.x);
+  for (int i = 0; i < lanes; ++i) consider(s.minX + step * static_cast<float>(i));
+  if (chosen_) consider(std::clamp(lastX_, s.minX, s.maxX));
+  lastX_ = best.x;
+  chosen_ = true;
+  return best;
+}
+
+float Autopilot::RoadWallLane(const Situation& s, std::span<const TrackItem> items, float fallback) {
+  // The nearest wall: the road-wall items at the smallest z still ahead of the runner's back.
+  float wallZ = 1e30f;
+  for (const TrackItem& it : items)
+    if (it.kind == ItemKind::RoadWall && it.zMax >= s.back) wallZ = std::min(wallZ, it.zMin);
+  if (wallZ > 1e29f) return fallback;
+  const TrackItem* pick = nullptr;
+  bool gap = false;
+  for (const TrackItem& it : items) {
+    if (it.kind != ItemKind::RoadWall || std::fabs(it.zMin - wallZ) > 0.5f) continue;
+    if (!it.live) {
+      // A broken obstacle leaves a gap to run through: the nearest gap wins.
+      if (!gap || std::fabs(it.CentreX() - s.x) < std::fabs(pick->CentreX() - s.x)) pick = &it;
+      gap = true;
+    } else if (!gap && (!pick || it.health < pick->health)) {
+      pick = &it;
+    }
+  }
+  if (!pick) return fallback;
+  // Through a gap with the body; at an obstacle with the gun's ray on its centre.
+  return std::clamp(gap ? pick->CentreX() : pick->CentreX() - s.fireOffsetX, s.minX, s.maxX);
+}
+
+}  // namespace rs::bot
