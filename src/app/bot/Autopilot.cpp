@@ -28,6 +28,41 @@ float SecondsToAlign(float x0, float lane, float offset, float lateralSpeed, flo
 
 }  // namespace
 
+bool Autopilot::MovingContact(const Situation& s, const TrackItem& it, float lane, float& t, float& x, float& cx) const {
+  // A moving item is followed through the time the runner passes the stretch it sweeps:
+  // it is met when, at one of these moments, the two overlap both along the road and
+  // across it. The first such moment is the contact.
+  const float speed = std::max(s.forwardSpeed, 0.1f);
+  const float lateral = std::max(s.lateralSpeed, 0.1f);
+  const float half = 0.5f * (it.zMax - it.zMin), halfW = 0.5f * (it.xMax - it.xMin);
+  float reach = half;
+  if (it.motion == Motion::Orbit) {
+    const float dx = it.CentreX() - it.pivotX, dz = 0.5f * (it.zMin + it.zMax) - it.pivotZ;
+    reach += std::sqrt(dx * dx + dz * dz);
+  } else {
+    reach += std::fabs(it.axisZ);
+  }
+  const float centre = it.motion == Motion::Orbit ? it.pivotZ : 0.5f * (it.zMin + it.zMax);
+  const float t0 = std::max(centre - reach - s.front, 0.0f) / speed;
+  const float t1 = std::max(centre + reach - s.back, 0.0f) / speed;
+  constexpr int kSamples = 12;
+  for (int i = 0; i <= kSamples; ++i) {
+    const float ts = t0 + (t1 - t0) * static_cast<float>(i) / kSamples;
+    float px = 0, pz = 0;
+    Predict(it, ts, px, pz);
+    const float advance = speed * ts;
+    if (pz + half < s.back + advance || pz - half > s.front + advance) continue;
+    const float c = CarrierAt(s.x, lane, lateral, ts);
+    if (std::fabs(c - px) < halfW + s.radius) {
+      t = ts;
+      x = px;
+      cx = c;
+      return true;
+    }
+  }
+  return false;
+}
+
 void Autopilot::Predict(const TrackItem& item, float seconds, float& x, float& z) {
   x = item.CentreX();
   z = 0.5f * (item.zMin + item.zMax);
@@ -60,7 +95,7 @@ float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, flo
   float score = -k.movePenalty * std::fabs(lane - s.x);
   int held = s.stickmen;
   float gunFreeAt = 0;  // seconds from now until the gun has finished with the targets before
-  float skipUntil = -1e9f;
+  float airFrom = 1e9f, airTo = -1e9f;  // the stretch a ramp's jump flies over
   int spent[kMostPairs];
   int spentCount = 0;
   auto isSpent = [&](int a) {
@@ -83,20 +118,25 @@ float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, flo
     const TrackItem& it = items[i];
     // The level-end road lies past the finish: the run's reckoning ends there.
     if (it.key - s.front > k.horizon || it.kind == ItemKind::RoadWall) break;
-    if (!it.live || it.zMax < s.back || it.zMin < skipUntil || it.zMin - s.front > k.horizon) continue;
+    if (!it.live || it.zMax < s.back || it.zMin - s.front > k.horizon) continue;
     const float dz = std::max(it.zMin - s.front, 0.0f);
     float t = dz / speed;
-    float ix = it.CentreX(), iz = 0;
-    if (it.motion != Motion::Still) {
-      // Where it will be when the runner gets there (once more for the z it moved to).
-      Autopilot::Predict(it, t, ix, iz);
-      const float half = 0.5f * (it.zMax - it.zMin);
-      t = std::max(iz - half - s.front, 0.0f) / speed;
-      Autopilot::Predict(it, t, ix, iz);
-    }
+    float ix = it.CentreX();
     const float halfW = 0.5f * (it.xMax - it.xMin);
-    const float cx = CarrierAt(s.x, lane, lateral, t);
-    const bool contact = std::fabs(cx - ix) < halfW + s.radius;
+    float cx = CarrierAt(s.x, lane, lateral, t);
+    bool contact = false;
+    if (it.motion == Motion::Still) {
+      // The carrier meets it if it is within reach across the road at any moment while
+      // the two overlap along it: from the front reaching it to the back leaving it.
+      const float tLeave = std::max(it.zMax - s.back, t * speed) / speed;
+      const float cxLeave = CarrierAt(s.x, lane, lateral, tLeave);
+      contact = std::max(cx, cxLeave) + s.radius > it.xMin && std::min(cx, cxLeave) - s.radius < it.xMax;
+    } else {
+      contact = MovingContact(s, it, lane, t, ix, cx);
+    }
+    // Flown over by a ramp's jump: met neither on the ground nor by the gun's aim.
+    const float meetZ = it.motion == Motion::Still ? it.zMin : s.front + speed * t;
+    if (meetZ > airFrom && meetZ < airTo) continue;
     const float w = dz < k.nearUnits ? 1.0f : std::exp(-(dz - k.nearUnits) / k.fadeUnits);
     bool wiped = false;
     switch (it.kind) {
@@ -137,7 +177,9 @@ float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, flo
         break;
       case ItemKind::Ramp:
         if (contact) {
-          skipUntil = it.zMin + it.jump;
+          // What stands right at its foot can still be met on the way up.
+          airFrom = it.zMin + 1.0f;
+          airTo = it.zMin + it.jump;
           score += 0.05f * w;
         }
         break;

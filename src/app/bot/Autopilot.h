@@ -85,7 +85,8 @@ struct AutopilotSettings {
   float nearUnits = 10;      ///< items this near count in full; farther ones fade ...
   float fadeUnits = 16;      ///< ... by e^(−(dz − near) / fade): there is time to change lanes
   float movePenalty = 0.02f; ///< per unit of lateral travel (keeps the runner steady)
-  float keepBonus = 0.05f;   ///< for staying with the lane chosen last
+  float keepBonus = 0.4f;    ///< for staying with the lane chosen last (no dithering between
+                             ///< two lanes worth about the same)
 };
 
 /// The decision: which lane, and what it promises.
@@ -114,6 +115,10 @@ class Autopilot {
   const AutopilotSettings& settings() const { return settings_; }
 
  private:
+  // Whether a moving item meets the carrier steering for `lane`; when it does, the
+  // moment (seconds from now), the item's x then and the carrier's.
+  bool MovingContact(const Situation& s, const TrackItem& it, float lane, float& t, float& x, float& cx) const;
+
   AutopilotSettings settings_;
   float lastX_ = 0;
   bool chosen_ = false;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/SimScript.h"
 #include "core/GameManager.h"
@@ -13,8 +14,12 @@
 #include "gun/GunManager.h"
 #include "levelend/Finish.h"
 #include "levelend/RevivePanel.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/SceneGraph.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Selectable.h"
 #include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
@@ -39,6 +44,28 @@ GameState StateNow() {
 }
 
 double Rounded(double v, double scale) { return std::round(v * scale) / scale; }
+
+// The controls named `name` (inactive ones too), found once for a panel's whole wait.
+std::vector<Ref<Selectable>> ControlsNamed(const SceneGraph& scene, const char* name) {
+  std::vector<Ref<Selectable>> out;
+  for (Selectable* c : scene.FindObjectsOfType<Selectable>(true))
+    if (c->gameObject().name() == name) out.emplace_back(c);
+  return out;
+}
+
+// A cheap first look before the full check of press: one of the controls is active,
+// interactable and not scaled away. Most frames of a panel's wait end here.
+bool MayBePressable(const std::vector<Ref<Selectable>>& controls) {
+  for (const Ref<Selectable>& ref : controls) {
+    const Selectable* c = ref.Get();
+    if (!c || !c->interactable || !c->gameObject().activeInHierarchy()) continue;
+    bool scaled = false;
+    for (const Transform* at = &c->transform(); at && !scaled; at = at->parent())
+      scaled = at->localScale().x == 0 || at->localScale().y == 0;
+    if (!scaled) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -154,6 +181,15 @@ BotRun::Outcome BotRun::Play(std::string& why) {
   }
   startTime_ = static_cast<float>(world.clock().time);
   int revives = 0;
+  // RUNSHOT_BOT_TRACE=1 logs what the bot sees and decides, for tuning.
+  static const bool trace = std::getenv("RUNSHOT_BOT_TRACE") != nullptr;
+  if (trace) {
+    for (const TrackItem& it : view_.items())
+      Log::Info("bot: item " + std::to_string(static_cast<int>(it.kind)) + " x " + std::to_string(it.xMin) + ".." +
+                std::to_string(it.xMax) + " z " + std::to_string(it.zMin) + ".." + std::to_string(it.zMax) + " v " +
+                std::to_string(it.value) + " hp " + std::to_string(it.health) + " live " + std::to_string(it.live));
+  }
+  int frame = 0;
   for (;;) {
     const GameState state = StateNow();
     const double elapsed = world.clock().time - startTime_;
@@ -185,6 +221,26 @@ BotRun::Outcome BotRun::Play(std::string& why) {
       target = Autopilot::RoadWallLane(s, view_.ahead(), s.x);
     } else if (state == GameState::Playing && !(finish && finish->crossed)) {
       target = pilot_.Choose(s, view_.ahead()).x;
+    }
+    if (trace && ++frame % 10 == 0)
+      Log::Info("bot: z " + std::to_string(s.front) + " x " + std::to_string(s.x) + " -> " + std::to_string(target) +
+                " held " + std::to_string(s.stickmen) + " dmg " + std::to_string(s.damage) + " ahead " +
+                std::to_string(view_.ahead().size()) + " finger " + std::to_string(FingerFor(target)) + " pressed " +
+                std::to_string(LinearCharacterController::Instance()->isPressedOnScreen) + " start " +
+                std::to_string(LinearCharacterController::Instance()->mouseStartPos) + " cur " +
+                std::to_string(LinearCharacterController::Instance()->mouseCurrentPos));
+    if (trace && frame % 10 == 0) {
+      std::string scores;
+      for (float lane = s.minX; lane <= s.maxX + 0.01f; lane += 0.825f)
+        scores += " " + std::to_string(pilot_.Score(s, view_.ahead(), lane)).substr(0, 6);
+      for (const TrackItem& it : view_.ahead().first(std::min<size_t>(view_.ahead().size(), 3))) {
+        float px = 0, pz = 0;
+        Autopilot::Predict(it, 0.5f, px, pz);
+        scores += " | k" + std::to_string(int(it.kind)) + " x" + std::to_string(it.CentreX()).substr(0, 5) + " p" +
+                  std::to_string(px).substr(0, 5) + " ph" + std::to_string(it.phase).substr(0, 4) + " r" +
+                  std::to_string(it.rate).substr(0, 4);
+      }
+      Log::Info("bot: scores" + scores);
     }
     const auto* runner = LinearCharacterController::Instance();
     if (!driver_.touching() || (runner && !runner->isPressedOnScreen)) {
@@ -240,6 +296,8 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
   const auto& names = options_.takeVideos ? kWithVideos : kWithout;
   bool videoTaken[2] = {};
   bool printed = false;
+  std::vector<Ref<Selectable>> controls[4];
+  for (int i = 0; i < 4; ++i) controls[i] = ControlsNamed(world, names[i]);
   double lastPress = world.clock().time;
   Ref<GameManager> game = GameManager::Instance();
   while (world.clock().time - lastPress < options_.panelSeconds) {
@@ -247,7 +305,7 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
       // A video is asked for once; a no-thanks or continue tap that came while the panel
       // was already moving on is ignored by the panel, so those may be tapped again.
       const bool video = options_.takeVideos && i < 2;
-      if ((video && videoTaken[i]) || !SimScript::Pressable(world, names[i])) continue;
+      if ((video && videoTaken[i]) || !MayBePressable(controls[i]) || !SimScript::Pressable(world, names[i])) continue;
       if (i == 3 && !printed) {
         // The level's money is all in the balance by now: the level's line.
         line["balance"] = Prefs::GetInt(CurrencyManager::kCurrencyKey, 0);
@@ -256,6 +314,7 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
       }
       std::string ignored;
       if (!SimScript::Press(driver_, names[i], ignored)) continue;
+      Log::Info(std::string("bot: pressed ") + names[i]);
       if (video) videoTaken[i] = true;
       lastPress = world.clock().time;
       if (i == 3) return true;
@@ -274,8 +333,9 @@ bool BotRun::Retry(Json& line, std::string& why) {
   World& world = driver_.world();
   const double since = world.clock().time;
   bool printed = false;
+  const std::vector<Ref<Selectable>> retry = ControlsNamed(world, "retryButton");
   while (world.clock().time - since < options_.panelSeconds) {
-    if (SimScript::Pressable(world, "retryButton")) {
+    if (MayBePressable(retry) && SimScript::Pressable(world, "retryButton")) {
       if (!printed) Print(line);
       printed = true;
       std::string ignored;
