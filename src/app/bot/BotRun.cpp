@@ -145,12 +145,12 @@ void BotRun::AnswerRevive(int& revives) {
   }
   // On the level-end road the countdown is the end of a won run: skip it.
   const bool video = options_.takeVideos && StateNow() == GameState::Playing && revives < options_.mostRevives;
-  const RevivePanel* panel = RevivePanel::Instance();
+  const RevivePanel* panel = revive_.Get();
   const bool offered = panel && panel->rewardedButton && panel->rewardedButton->interactable;
   if (video && offered && PressIfShown("ReviveButton")) {
     ++revives;
     // The video plays while the count goes on; the revive ends the count.
-    while (RevivePanel::Instance() && RevivePanel::Instance()->counting() && StateNow() != GameState::Success)
+    while (revive_ && revive_->counting() && StateNow() != GameState::Success)
       driver_.RunFrames(1);
     return;
   }
@@ -161,6 +161,7 @@ BotRun::Outcome BotRun::Play(std::string& why) {
   World& world = driver_.world();
   view_.Build(world);
   pilot_ = Autopilot();
+  revive_ = RevivePanel::Instance();  // looked up once: a scene may have none
   finishSeen_ = false;
   stickmenAtFinish_ = 0;
 
@@ -193,10 +194,7 @@ BotRun::Outcome BotRun::Play(std::string& why) {
   for (;;) {
     const GameState state = StateNow();
     const double elapsed = world.clock().time - startTime_;
-    if (state == GameState::Success || state == GameState::Fail) {
-      const RevivePanel* panel = RevivePanel::Instance();
-      if (!(panel && panel->counting())) break;
-    }
+    if ((state == GameState::Success || state == GameState::Fail) && !(revive_ && revive_->counting())) break;
     if (elapsed > options_.levelSeconds) {
       why = "no Success or Fail after " + std::to_string(static_cast<int>(options_.levelSeconds)) + " s of game time";
       return Outcome::Stuck;
@@ -207,7 +205,7 @@ BotRun::Outcome BotRun::Play(std::string& why) {
       const GunManager* guns = GunManager::Instance();
       stickmenAtFinish_ = guns && guns->currentGun ? guns->currentGun->count() : 0;
     }
-    if (const RevivePanel* panel = RevivePanel::Instance(); panel && panel->counting()) {
+    if (revive_ && revive_->counting()) {
       AnswerRevive(revives);
       continue;
     }
@@ -297,7 +295,17 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
   bool videoTaken[2] = {};
   bool printed = false;
   std::vector<Ref<Selectable>> controls[4];
-  for (int i = 0; i < 4; ++i) controls[i] = ControlsNamed(world, names[i]);
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    controls[i] = ControlsNamed(world, names[i]);
+    any = any || !controls[i].empty();
+  }
+  if (!any) {
+    // A scene without the panel (a gallery of track objects): the run ends with the level.
+    Print(line);
+    panelless_ = true;
+    return true;
+  }
   double lastPress = world.clock().time;
   Ref<GameManager> game = GameManager::Instance();
   while (world.clock().time - lastPress < options_.panelSeconds) {
@@ -334,6 +342,11 @@ bool BotRun::Retry(Json& line, std::string& why) {
   const double since = world.clock().time;
   bool printed = false;
   const std::vector<Ref<Selectable>> retry = ControlsNamed(world, "retryButton");
+  if (retry.empty()) {
+    Print(line);
+    why = "the scene has no fail panel to retry from";
+    return false;
+  }
   while (world.clock().time - since < options_.panelSeconds) {
     if (MayBePressable(retry) && SimScript::Pressable(world, "retryButton")) {
       if (!printed) Print(line);
@@ -382,6 +395,7 @@ int BotRun::Run() {
         status = 1;
         break;
       }
+      if (panelless_) break;
       attempts = 0;
       level_ = 0;  // a level played again later (a boost, a repeat) starts its count anew
     } else {

@@ -12,7 +12,9 @@
 
 #include "app/bot/Autopilot.h"
 #include "app/bot/TrackView.h"
+#include "levelend/RevivePanel.h"
 #include "platform/core/Json.h"
+#include "platform/core/Object.h"
 
 namespace rs {
 class HeadlessDriver;
@@ -59,7 +61,8 @@ class BotRun {
   float FingerFor(float target) const;
   // The revive countdown: the video (once the run allows) or the skip button.
   void AnswerRevive(int& revives);
-  // The success panel's buttons up to continue; the line is printed just before it.
+  // The success panel's buttons up to continue; the line is printed just before it (at
+  // once in a scene without the panel, which ends the run).
   bool WalkSuccessPanel(Json& line, std::string& why);
   // The fail panel's retry button; the line is printed just before it.
   bool Retry(Json& line, std::string& why);
@@ -81,6 +84,8 @@ class BotRun {
   float startTime_ = 0, endTime_ = 0;
   int stickmenAtFinish_ = 0;
   bool finishSeen_ = false;
+  bool panelless_ = false;
+  Ref<RevivePanel> revive_;  // the scene has no success panel: nothing follows the level
   // Totals.
   int levels_ = 0, won_ = 0, failed_ = 0;
   double gameSeconds_ = 0;

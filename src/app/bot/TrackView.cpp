@@ -136,6 +136,7 @@ void TrackView::Build(const SceneGraph& scene) {
   newestStickman_ = 0;
   shedSeen_ = 0;
   topGun_ = 0;
+  burnOf_ = nullptr;
 
   AddStickmen(scene, 0);
   for (Collectable* c : scene.FindObjectsOfType<Collectable>(true)) {
@@ -144,7 +145,9 @@ void TrackView::Build(const SceneGraph& scene) {
     if (dynamic_cast<Safe*>(holder) || (holder && holder->isLevelEndObstacle)) continue;
     TrackItem item;
     item.kind = ItemKind::Coin;
-    Add(item, Source{c, VolumeOf(*c), holder, {}, holder != nullptr});
+    Source src{c, VolumeOf(*c), holder, {}, holder != nullptr};
+    src.origin = Origin::Coin;
+    Add(item, std::move(src));
   }
   for (MathGate* g : scene.FindObjectsOfType<MathGate>(true)) {
     TrackItem item;
@@ -178,11 +181,13 @@ void TrackView::Build(const SceneGraph& scene) {
       item.kind = ItemKind::Giant;
       item.reward = static_cast<float>(giant->rewardStickmanAmount);
       src.refresh = true;  // it runs away when hit
+      src.origin = Origin::Giant;
     } else if (dynamic_cast<Safe*>(b)) {
       item.kind = ItemKind::Crate;
       item.reward = RewardWorth(b->breakeRewards, kSafeCoinMoney);
     } else if (dynamic_cast<SkinCase*>(b)) {
-      item.kind = ItemKind::Crate;  // its reward (the gifts up to its tier) is read as it nears
+      item.kind = ItemKind::Crate;
+      src.origin = Origin::SkinCase;  // its reward (the gifts up to its tier) is read as it nears
     } else if (dynamic_cast<ExplosiveBarrel*>(b)) {
       item.kind = ItemKind::Crate;
       item.reward = RewardWorth(b->breakeRewards, 1) + 0.5f;  // and its blast breaks what stands near
@@ -235,7 +240,7 @@ void TrackView::Refresh(size_t i, float dt) {
     case ItemKind::Stickman:
     case ItemKind::Coin:
       if (src.holder && !src.holder->IsBroken()) it.live = false;  // still inside its target
-      else if (auto* coin = dynamic_cast<Collectable*>(object)) it.live = !coin->IsCollected();
+      else if (src.origin == Origin::Coin) it.live = !static_cast<Collectable*>(object)->IsCollected();
       break;
     case ItemKind::Gate:
       if (auto* pair = static_cast<MathGates*>(src.mover.Get())) it.live = !pair->IsSpent();
@@ -247,8 +252,9 @@ void TrackView::Refresh(size_t i, float dt) {
       auto* b = static_cast<Breakable*>(object);
       it.health = b->health;
       it.live = !b->IsBroken();
-      if (auto* giant = dynamic_cast<EscapingGiant*>(b)) it.reward = static_cast<float>(giant->rewardStickmanAmount);
-      if (auto* skin = dynamic_cast<SkinCase*>(b)) {
+      if (src.origin == Origin::Giant) it.reward = static_cast<float>(static_cast<EscapingGiant*>(b)->rewardStickmanAmount);
+      if (src.origin == Origin::SkinCase) {
+        const auto* skin = static_cast<SkinCase*>(b);
         // The gifts that fill the ladder up to the case's tier.
         const GunManager* guns = GunManager::Instance();
         const Gun* gun = guns && skin->skinIndex >= 0 && skin->skinIndex < static_cast<int>(guns->guns.size())
@@ -323,9 +329,13 @@ bool TrackView::Update(float horizon, float dt) {
     // A shot needs more than the interval since the last: whole frames of 1/60 s.
     s.fireInterval = (std::floor(gun->_fireInterval * 60.0f + 1e-3f) + 1.0f) / 60.0f;
     s.range = gun->_productRange;
-    s.burnPerSecond = dynamic_cast<const FlameThrower*>(gun) ? kFirePerSecond
-                      : dynamic_cast<const Taser*>(gun)    ? kSparksPerSecond
-                                                           : 0.0f;
+    if (gun != burnOf_) {
+      burnOf_ = gun;
+      burn_ = dynamic_cast<const FlameThrower*>(gun) ? kFirePerSecond
+              : dynamic_cast<const Taser*>(gun)    ? kSparksPerSecond
+                                                   : 0.0f;
+    }
+    s.burnPerSecond = burn_;
   } else {
     s.damage = 0;
   }

@@ -42,6 +42,8 @@ class TrackView {
 
  private:
   // Where each item comes from, in the same order as items_.
+  // Which component stands for an item, where its kind needs more than ItemKind says.
+  enum class Origin : uint8_t { Other, Coin, Giant, SkinCase };
   struct Source {
     Ref<Component> object;     // the component that stands for the item
     Ref<Collider> collider;    // the volume the runner meets
@@ -51,6 +53,7 @@ class TrackView {
     float prevAngle = 0;       // an orbiting item's last angle about its pivot
     float prevU = -1;          // a swinging item's last share of its way out
     bool hasPrev = false;
+    Origin origin = Origin::Other;
   };
   void Add(TrackItem item, Source source);
   void AddStickmen(const SceneGraph& scene, uint64_t newerThan);
@@ -64,6 +67,8 @@ class TrackView {
   uint64_t newestStickman_ = 0;
   int shedSeen_ = 0;  // stickmen still to be shed by the giants, as last seen
   int topGun_ = 0;
+  const void* burnOf_ = nullptr;  // the gun burnPerSecond was worked out for
+  float burn_ = 0;
 };
 
 }  // namespace rs::bot
