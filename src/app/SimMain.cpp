@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   }
   if (bot) {
     botOptions.takeVideos = options.ads == "finish";
+    botOptions.videoSeconds = static_cast<float>(options.adSeconds);
     const int status = rs::bot::BotRun(driver, botOptions).Run();
     world.Quit();
     return status;

@@ -291,13 +291,16 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
                                                 "percentageContinueButton", "continueButton"};
   static constexpr const char* kWithout[] = {"noThanksButtonMoney", "noThanksButtonPercentage",
                                              "percentageContinueButton", "continueButton"};
+  // A video that did not move the panel on (none to show, or it failed) leaves its
+  // section's no-thanks button as the way on, as for a player.
+  static constexpr const char* kFallback[] = {"noThanksButtonMoney", "noThanksButtonPercentage"};
   const auto& names = options_.takeVideos ? kWithVideos : kWithout;
-  bool videoTaken[2] = {};
+  double askedAt[2] = {-1, -1};
   bool printed = false;
-  std::vector<Ref<Selectable>> controls[4];
+  std::vector<Ref<Selectable>> controls[6];
   bool any = false;
-  for (int i = 0; i < 4; ++i) {
-    controls[i] = ControlsNamed(world, names[i]);
+  for (int i = 0; i < 6; ++i) {
+    controls[i] = ControlsNamed(world, i < 4 ? names[i] : kFallback[i - 4]);
     any = any || !controls[i].empty();
   }
   if (!any) {
@@ -308,12 +311,17 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
   }
   double lastPress = world.clock().time;
   Ref<GameManager> game = GameManager::Instance();
+  const double giveUp = options_.videoSeconds + 4;
   while (world.clock().time - lastPress < options_.panelSeconds) {
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 6; ++i) {
       // A video is asked for once; a no-thanks or continue tap that came while the panel
       // was already moving on is ignored by the panel, so those may be tapped again.
       const bool video = options_.takeVideos && i < 2;
-      if ((video && videoTaken[i]) || !MayBePressable(controls[i]) || !SimScript::Pressable(world, names[i])) continue;
+      if (video && askedAt[i] >= 0) continue;
+      if (i >= 4 && (!options_.takeVideos || askedAt[i - 4] < 0 || world.clock().time - askedAt[i - 4] < giveUp))
+        continue;
+      const char* name = i < 4 ? names[i] : kFallback[i - 4];
+      if (!MayBePressable(controls[i]) || !SimScript::Pressable(world, name)) continue;
       if (i == 3 && !printed) {
         // The level's money is all in the balance by now: the level's line.
         line["balance"] = Prefs::GetInt(CurrencyManager::kCurrencyKey, 0);
@@ -321,9 +329,9 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
         printed = true;
       }
       std::string ignored;
-      if (!SimScript::Press(driver_, names[i], ignored)) continue;
-      Log::Info(std::string("bot: pressed ") + names[i]);
-      if (video) videoTaken[i] = true;
+      if (!SimScript::Press(driver_, name, ignored)) continue;
+      Log::Info(std::string("bot: pressed ") + name);
+      if (video) askedAt[i] = world.clock().time;
       lastPress = world.clock().time;
       if (i == 3) return true;
       // Give the panel time to move before looking again.

@@ -30,6 +30,7 @@ struct BotOptions {
   float panelSeconds = 90;  ///< game seconds a panel may go without offering a button
   int mostAttempts = 3;     ///< failed attempts at one level before the run stops
   int mostRevives = 3;      ///< revive videos taken in one attempt
+  float videoSeconds = 2;   ///< how long a video stays on screen (--ad-seconds)
 };
 
 /// Parses "A-B" (or "A") into the options; false for anything else.

@@ -106,6 +106,9 @@ float WrapAngle(float a) {
 
 }  // namespace
 
+TrackView::Source::Source(Component* o, Collider* c, Breakable* h, Component* m, bool r)
+    : object(o), collider(c), holder(h), mover(m), refresh(r) {}
+
 void TrackView::Add(TrackItem item, Source source) {
   if (source.collider) Place(item, *source.collider);
   item.key = item.zMin;

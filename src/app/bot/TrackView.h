@@ -45,6 +45,8 @@ class TrackView {
   // Which component stands for an item, where its kind needs more than ItemKind says.
   enum class Origin : uint8_t { Other, Coin, Giant, SkinCase };
   struct Source {
+    Source() = default;
+    Source(Component* o, Collider* c, Breakable* h = nullptr, Component* m = nullptr, bool r = false);
     Ref<Component> object;     // the component that stands for the item
     Ref<Collider> collider;    // the volume the runner meets
     Ref<Breakable> holder;     // a reward: the target it is held in (not out while it stands)
