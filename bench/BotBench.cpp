@@ -1,5 +1,5 @@
 // The autoplay bot's own work in a frame: bringing its view of the track up to date
-// and choosing a lane, in the track gallery at three places of a straight run (the
+// and, every third frame as the bot does, choosing a lane, in the track gallery at three places of a straight run (the
 // gate pair ahead; the ramp over the turning saws; the sliding bar), with the world
 // held still so that only the bot's step is timed.
 #include <benchmark/benchmark.h>
@@ -31,9 +31,10 @@ void BM_BotDecision(benchmark::State& state) {
     pilot.Choose(view.situation(), view.ahead());
   }
   const long before = bench::AllocationCount();
+  int frame = 0;
   for (auto _ : state) {
     view.Update(34, 1.0f / 60.0f);
-    benchmark::DoNotOptimize(pilot.Choose(view.situation(), view.ahead()));
+    if (frame++ % 3 == 0) benchmark::DoNotOptimize(pilot.Choose(view.situation(), view.ahead()));
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));

@@ -9,6 +9,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 // A run of one lane meets at most this many gate pairs within its horizon.
 constexpr int kMostPairs = 16;
+// Moments at which a moving item is looked at while the runner passes it (and one more).
+constexpr int kSamples = 12;
 
 // Where the carrier is `t` seconds after it set off from `x0` for `lane`.
 float CarrierAt(float x0, float lane, float lateralSpeed, float t) {
@@ -28,34 +30,61 @@ float SecondsToAlign(float x0, float lane, float offset, float lateralSpeed, flo
 
 }  // namespace
 
-bool Autopilot::MovingContact(const Situation& s, const TrackItem& it, float lane, float& t, float& x, float& cx) const {
+void Autopilot::Prepare(const Situation& s, std::span<const TrackItem> items) {
+  // What does not depend on the lane, worked out once a decision: each item's weight
+  // and, for a moving item, where it is at the moments the runner passes its stretch.
+  const AutopilotSettings& k = settings_;
+  const float speed = std::max(s.forwardSpeed, 0.1f);
+  weights_.clear();
+  slots_.clear();
+  samples_.clear();
+  for (const TrackItem& it : items) {
+    if (it.key - s.front > k.horizon) break;
+    const float dz = std::max(it.zMin - s.front, 0.0f);
+    weights_.push_back(dz < k.nearUnits ? 1.0f : std::exp(-(dz - k.nearUnits) / k.fadeUnits));
+    if (it.motion == Motion::Still || !it.live) {
+      slots_.push_back(-1);
+      continue;
+    }
+    slots_.push_back(static_cast<int>(samples_.size()));
+    // The stretch it sweeps along the road, and the time the runner takes to pass it.
+    const float half = 0.5f * (it.zMax - it.zMin);
+    float reach = half;
+    if (it.motion == Motion::Orbit) {
+      const float dx = it.CentreX() - it.pivotX, dzp = 0.5f * (it.zMin + it.zMax) - it.pivotZ;
+      reach += std::sqrt(dx * dx + dzp * dzp);
+    } else {
+      reach += std::fabs(it.axisZ);
+    }
+    const float centre = it.motion == Motion::Orbit ? it.pivotZ : 0.5f * (it.zMin + it.zMax);
+    const float t0 = std::max(centre - reach - s.front, 0.0f) / speed;
+    const float t1 = std::max(centre + reach - s.back, 0.0f) / speed;
+    for (int i = 0; i <= kSamples; ++i) {
+      Sample sample;
+      sample.t = t0 + (t1 - t0) * static_cast<float>(i) / kSamples;
+      Predict(it, sample.t, sample.x, sample.z);
+      // Kept only when the runner overlaps it along the road then.
+      const float advance = speed * sample.t;
+      sample.overlaps = !(sample.z + half < s.back + advance || sample.z - half > s.front + advance);
+      samples_.push_back(sample);
+    }
+  }
+}
+
+bool Autopilot::MovingContact(const Situation& s, const TrackItem& it, int slot, float lane, float& t, float& x,
+                              float& cx) const {
   // A moving item is followed through the time the runner passes the stretch it sweeps:
   // it is met when, at one of these moments, the two overlap both along the road and
   // across it. The first such moment is the contact.
-  const float speed = std::max(s.forwardSpeed, 0.1f);
   const float lateral = std::max(s.lateralSpeed, 0.1f);
-  const float half = 0.5f * (it.zMax - it.zMin), halfW = 0.5f * (it.xMax - it.xMin);
-  float reach = half;
-  if (it.motion == Motion::Orbit) {
-    const float dx = it.CentreX() - it.pivotX, dz = 0.5f * (it.zMin + it.zMax) - it.pivotZ;
-    reach += std::sqrt(dx * dx + dz * dz);
-  } else {
-    reach += std::fabs(it.axisZ);
-  }
-  const float centre = it.motion == Motion::Orbit ? it.pivotZ : 0.5f * (it.zMin + it.zMax);
-  const float t0 = std::max(centre - reach - s.front, 0.0f) / speed;
-  const float t1 = std::max(centre + reach - s.back, 0.0f) / speed;
-  constexpr int kSamples = 12;
+  const float halfW = 0.5f * (it.xMax - it.xMin);
   for (int i = 0; i <= kSamples; ++i) {
-    const float ts = t0 + (t1 - t0) * static_cast<float>(i) / kSamples;
-    float px = 0, pz = 0;
-    Predict(it, ts, px, pz);
-    const float advance = speed * ts;
-    if (pz + half < s.back + advance || pz - half > s.front + advance) continue;
-    const float c = CarrierAt(s.x, lane, lateral, ts);
-    if (std::fabs(c - px) < halfW + s.radius) {
-      t = ts;
-      x = px;
+    const Sample& sample = samples_[static_cast<size_t>(slot + i)];
+    if (!sample.overlaps) continue;
+    const float c = CarrierAt(s.x, lane, lateral, sample.t);
+    if (std::fabs(c - sample.x) < halfW + s.radius) {
+      t = sample.t;
+      x = sample.x;
       cx = c;
       return true;
     }
@@ -88,7 +117,12 @@ void Autopilot::Predict(const TrackItem& item, float seconds, float& x, float& z
   }
 }
 
-float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, float lane) const {
+float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, float lane) {
+  Prepare(s, items);
+  return ScoreLane(s, items, lane);
+}
+
+float Autopilot::ScoreLane(const Situation& s, std::span<const TrackItem> items, float lane) const {
   const AutopilotSettings& k = settings_;
   const float speed = std::max(s.forwardSpeed, 0.1f);
   const float lateral = std::max(s.lateralSpeed, 0.1f);
@@ -132,12 +166,12 @@ float Autopilot::Score(const Situation& s, std::span<const TrackItem> items, flo
       const float cxLeave = CarrierAt(s.x, lane, lateral, tLeave);
       contact = std::max(cx, cxLeave) + s.radius > it.xMin && std::min(cx, cxLeave) - s.radius < it.xMax;
     } else {
-      contact = MovingContact(s, it, lane, t, ix, cx);
+      contact = MovingContact(s, it, slots_[i], lane, t, ix, cx);
     }
     // Flown over by a ramp's jump: met neither on the ground nor by the gun's aim.
     const float meetZ = it.motion == Motion::Still ? it.zMin : s.front + speed * t;
     if (meetZ > airFrom && meetZ < airTo) continue;
-    const float w = dz < k.nearUnits ? 1.0f : std::exp(-(dz - k.nearUnits) / k.fadeUnits);
+    const float w = weights_[i];
     bool wiped = false;
     switch (it.kind) {
       case ItemKind::Stickman:
@@ -229,8 +263,9 @@ Choice Autopilot::Choose(const Situation& s, std::span<const TrackItem> items) {
   const int lanes = std::max(settings_.lanes, 2);
   const float step = (s.maxX - s.minX) / static_cast<float>(lanes - 1);
   Choice best{std::clamp(s.x, s.minX, s.maxX), -1e30f};
+  Prepare(s, items);
   auto consider = [&](float lane) {
-    float score = Score(s, items, lane);
+    float score = ScoreLane(s, items, lane);
     if (chosen_ && std::fabs(lane - lastX_) <= 0.5f * step) score += settings_.keepBonus;
     if (score > best.score + 1e-4f ||
         (score > best.score - 1e-4f && std::fabs(lane - s.x) < std::fabs(best.x - s.x))) {

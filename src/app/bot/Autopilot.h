@@ -12,6 +12,7 @@
 // loses every stickman scores far below any other.
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace rs::bot {
 
@@ -103,7 +104,7 @@ class Autopilot {
   /// runner and beyond the horizon are skipped).
   Choice Choose(const Situation& s, std::span<const TrackItem> items);
   /// The score of steering for `laneX` (what Choose compares).
-  float Score(const Situation& s, std::span<const TrackItem> items, float laneX) const;
+  float Score(const Situation& s, std::span<const TrackItem> items, float laneX);
   /// On the level-end road: the centre of the weakest place in the nearest wall ahead
   /// (a gap first, else the obstacle with the fewest hit points); `fallback` when no
   /// wall is ahead.
@@ -115,13 +116,26 @@ class Autopilot {
   const AutopilotSettings& settings() const { return settings_; }
 
  private:
-  // Whether a moving item meets the carrier steering for `lane`; when it does, the
-  // moment (seconds from now), the item's x then and the carrier's.
-  bool MovingContact(const Situation& s, const TrackItem& it, float lane, float& t, float& x, float& cx) const;
+  // A moving item at one moment of the runner's passing.
+  struct Sample {
+    float t = 0, x = 0, z = 0;
+    bool overlaps = false;  // the runner overlaps it along the road then
+  };
+  // The lane-free part of a decision: the items' weights and the moving ones' samples.
+  void Prepare(const Situation& s, std::span<const TrackItem> items);
+  float ScoreLane(const Situation& s, std::span<const TrackItem> items, float laneX) const;
+  // Whether a moving item (its samples from `slot`) meets the carrier steering for
+  // `lane`; when it does, the moment (seconds from now), the item's x then and the carrier's.
+  bool MovingContact(const Situation& s, const TrackItem& it, int slot, float lane, float& t, float& x,
+                     float& cx) const;
 
   AutopilotSettings settings_;
   float lastX_ = 0;
   bool chosen_ = false;
+  // Scratch of a decision, kept (with its capacity) from one to the next.
+  std::vector<float> weights_;
+  std::vector<int> slots_;
+  std::vector<Sample> samples_;
 };
 
 }  // namespace rs::bot

@@ -33,6 +33,8 @@ constexpr float kHorizon = 34;
 // Frames a freshly loaded level may take to show its start screen, and frames a
 // touch may take to start the run.
 constexpr int kLoadFrames = 600, kStartFrames = 6;
+// Frames between two lane decisions.
+constexpr int kDecideEvery = 3;
 // Where the finger goes down to steer: a little below the middle of the screen.
 constexpr float kGripHeight = 0.36f;
 // The finger stays this share of the width away from the screen's edges.
@@ -162,6 +164,7 @@ BotRun::Outcome BotRun::Play(std::string& why) {
   view_.Build(world);
   pilot_ = Autopilot();
   revive_ = RevivePanel::Instance();  // looked up once: a scene may have none
+  decideIn_ = 0;
   finishSeen_ = false;
   stickmenAtFinish_ = 0;
 
@@ -218,7 +221,13 @@ BotRun::Outcome BotRun::Play(std::string& why) {
     if (state == GameState::LevelEnd) {
       target = Autopilot::RoadWallLane(s, view_.ahead(), s.x);
     } else if (state == GameState::Playing && !(finish && finish->crossed)) {
-      target = pilot_.Choose(s, view_.ahead()).x;
+      // A fresh decision every few frames (the runner covers 0.4 units meanwhile); the
+      // view itself is brought up to date every frame.
+      if (decideIn_-- <= 0) {
+        lane_ = pilot_.Choose(s, view_.ahead()).x;
+        decideIn_ = kDecideEvery - 1;
+      }
+      target = lane_;
     }
     if (trace && ++frame % 10 == 0)
       Log::Info("bot: z " + std::to_string(s.front) + " x " + std::to_string(s.x) + " -> " + std::to_string(target) +

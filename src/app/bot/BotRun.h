@@ -79,6 +79,8 @@ class BotRun {
   TrackView view_;
   Autopilot pilot_;
   float gripY_ = 0;
+  float lane_ = 0;     // the lane last chosen
+  int decideIn_ = 0;   // frames until the next decision
   // The attempt under way.
   int level_ = 0;
   std::string asset_;
