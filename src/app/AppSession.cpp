@@ -1,9 +1,14 @@
 #include "app/AppSession.h"
 
 #include <charconv>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
+#include "core/LevelManager.h"
 #include "core/RemoteConfigManager.h"
+#include "core/SceneController.h"
+#include "platform/assets/Assets.h"
 #include "platform/backends/local/LocalAds.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
@@ -26,6 +31,7 @@ bool ParseNumber(const std::string& text, T& out) {
 bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& o, bool& known, std::string& error) {
   const std::string& flag = args[i];
   known = true;
+  o.given.push_back(flag);
   auto value = [&](std::string& out) {
     if (i + 1 >= args.size()) {
       error = flag + " needs a value";
@@ -88,8 +94,48 @@ bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& o
     o.adSeconds = *seconds;
     return true;
   }
+  if (flag == "--level" || flag == "--bonus") {
+    if (!value(v)) return false;
+    int32_t n = 0;
+    const bool level = flag == "--level";
+    if (!ParseNumber(v, n) || n < (level ? 1 : 0) || n > 1000000) {
+      error = level ? "--level needs a level number from 1 to 1000000, got '" + v + "'"
+                    : "--bonus needs a bonus level index (a whole number from 0), got '" + v + "'";
+      return false;
+    }
+    (level ? o.level : o.bonus) = n;
+    return true;
+  }
+  if (flag == "--record") return value(o.record);
+  if (flag == "--replay") return value(o.replay);
   known = false;
+  o.given.pop_back();
   return true;
+}
+
+bool CheckAppOptions(const AppOptions& o, std::string& error) {
+  if (o.bonus >= 0) {
+    const std::string asset = LevelManager::BonusLevelPath(o.bonus);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(Assets::FileOf(asset), ec)) {
+      error = "--bonus " + std::to_string(o.bonus) + ": there is no bonus level " + asset + " (no file " +
+              Assets::FileOf(asset) + ")";
+      return false;
+    }
+  }
+  if (!o.replay.empty()) {
+    for (const std::string& flag : o.given) {
+      if (flag == "--replay" || flag == "--data-dir") continue;
+      error = "--replay plays the run with the options of its record; " + flag + " cannot be given with it";
+      return false;
+    }
+  }
+  return true;
+}
+
+void StoreStartLevel(const AppOptions& o) {
+  if (o.level > 0) SceneController::StoreReachedLevel(o.level);
+  if (o.bonus >= 0) LevelManager::StoreBonusLevelStart(o.bonus);
 }
 
 AppSession::AppSession(const AppOptions& options) {

@@ -20,12 +20,24 @@ struct AppOptions {
   int width = 1080, height = 1920;      // --size WxH (screen pixels)
   std::string ads = "finish";           // --ads finish|skip|fail|none: how every ad video ends
   double adSeconds = 2.0;               // --ad-seconds S: how long a video stays on screen
+  int32_t level = 0;                    // --level N: start as if the player had reached level N (0: the save's)
+  int32_t bonus = -1;                   // --bonus K: start in the bonus level K (-1: none)
+  std::string record;                   // --record FILE: write the run's record there
+  std::string replay;                   // --replay FILE: play a record again
+  std::vector<std::string> given;       // the flags above given on the command line, in order
 };
 
 /// Parses the flag at args[i] (and its value); advances i past what it used.
 /// Returns false with `error` set for a bad value; `known` says whether the flag was one of these.
 bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& options, bool& known,
                   std::string& error);
+/// Checks the parsed options as a whole (a bonus level that has no asset, a replay
+/// with options of its own). False with `error` set.
+bool CheckAppOptions(const AppOptions& options, std::string& error);
+/// Writes the start that --level and --bonus ask for into the save: the level
+/// counters as if level N had been reached, and the bonus level as the bonus panel
+/// hands it to the next load of the game scene.
+void StoreStartLevel(const AppOptions& options);
 
 class AppSession {
  public:

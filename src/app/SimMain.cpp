@@ -6,12 +6,14 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
+#include "app/RunRecord.h"
 #include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
 #include "app/bot/BotRun.h"
@@ -19,6 +21,8 @@
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/services/Services.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
@@ -28,21 +32,22 @@ namespace {
 
 const char* kUsage =
     "usage: runshot-sim [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--script FILE]\n"
-    "                   [--frames N] [--size WxH] [--level N] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
+    "                   [--frames N] [--size WxH] [--level N] [--bonus K] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
+    "                   [--record FILE] | --replay FILE [--data-dir DIR]\n"
     "Runs the game without a window and prints a JSON summary line.\n"
     "Without --script it runs 600 frames; with one, the script and then --frames N (default 0).\n"
-    "--level N starts with the save's level counters as if the player had reached level N.\n"
+    "--level N starts with the save's level counters as if the player had reached level N;\n"
+    "--bonus K starts in the bonus level K (Levels/Bonus_K), as the bonus panel enters it.\n"
+    "--record FILE writes the run's record (its start and every frame's input); --replay FILE plays\n"
+    "a record again in DIR (new or empty) or a temporary directory and prints the same summary.\n"
     "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n"
     "--bot [--levels A-B] plays the levels (default: the one the save opens on) like a player and prints\n"
     "a JSON line per level attempt and one of totals; exit 1 when a level is not won or a run does not end.\n";
 
-bool ParseLevel(const std::string& text, int32_t& out) {
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return ec == std::errc() && end == text.data() + text.size() && out >= 1 && out <= 1000000;
-}
-
 // Exit status of a script that does not parse or whose command fails.
 constexpr int kScriptFailed = 3;
+// Exit status of a replay whose summary is not the recorded one.
+constexpr int kReplayDiffers = 4;
 
 }  // namespace
 
@@ -51,21 +56,12 @@ int main(int argc, char** argv) {
   rs::AppOptions options;
   std::string scriptFile;
   bool framesGiven = false;
-  int32_t reachedLevel = 0;
   bool bot = false;
   rs::bot::BotOptions botOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
-    }
-    if (args[i] == "--level") {
-      if (i + 1 >= args.size() || !ParseLevel(args[i + 1], reachedLevel)) {
-        std::fprintf(stderr, "runshot-sim: --level needs a level number from 1 to 1000000\n%s", kUsage);
-        return 2;
-      }
-      ++i;
-      continue;
     }
     if (args[i] == "--bot") {
       bot = true;
@@ -101,15 +97,31 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::string optionsError;
+  if (!options.replay.empty() && !scriptFile.empty()) optionsError = "--script cannot be given with --replay";
+  if (botOptions.firstLevel > 0 && !bot) optionsError = "--levels goes with --bot";
+  if (bot && !scriptFile.empty()) optionsError = "--bot plays by itself; it takes no --script";
+  if (bot && !options.replay.empty()) optionsError = "--bot cannot be given with --replay (a replay plays the record)";
+  // The bot's first level is the start --level gives, unless --level itself is given.
+  if (bot && botOptions.firstLevel > 0 && options.level == 0) options.level = botOptions.firstLevel;
+  if (!optionsError.empty() || !rs::CheckAppOptions(options, optionsError)) {
+    std::fprintf(stderr, "runshot-sim: %s\n%s", optionsError.c_str(), kUsage);
+    return 2;
+  }
+  // A replay reads its whole record first and starts where the recorded run started.
+  rs::RunRecord record;
+  std::optional<rs::RunReplayer> replayer;
+  if (!options.replay.empty()) {
+    std::string error;
+    replayer.emplace(record);
+    if (!record.ReadFile(options.replay, error) || !replayer->PrepareDataDir(options.dataDir, error)) {
+      std::fprintf(stderr, "runshot-sim: %s\n", error.c_str());
+      return 2;
+    }
+    options = replayer->options();
+  }
+
   // The script is read and checked before anything runs, so that a typo costs no run.
-  if (botOptions.firstLevel > 0 && !bot) {
-    std::fprintf(stderr, "runshot-sim: --levels goes with --bot\n%s", kUsage);
-    return 2;
-  }
-  if (bot && !scriptFile.empty()) {
-    std::fprintf(stderr, "runshot-sim: --bot plays by itself; it takes no --script\n%s", kUsage);
-    return 2;
-  }
   rs::SimScript script;
   if (!scriptFile.empty()) {
     std::string error;
@@ -121,12 +133,18 @@ int main(int argc, char** argv) {
   }
 
   rs::AppSession session(options);
-  if (reachedLevel > 0) rs::SceneController::StoreReachedLevel(reachedLevel);
-  else if (botOptions.firstLevel > 0) rs::SceneController::StoreReachedLevel(botOptions.firstLevel);
+  std::optional<rs::RunRecorder> recorder;
+  if (replayer) rs::QualitySettings::SetQualityLevel(record.quality);
+  if (!options.record.empty())
+    recorder.emplace().Begin("runshot-sim", options, session.store(), rs::Paths::DataDir(),
+                             rs::QualitySettings::GetQualityLevel());
+  rs::StoreStartLevel(options);
   rs::World world;
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);
   rs::HeadlessDriver driver(world);
+  if (recorder) recorder->Attach(world);
+  if (replayer) replayer->Attach(world, driver);
   rs::ServiceOverlays::Attach(world);
 
   if (!rs::SceneManager::LoadSceneNow(options.scene)) {
@@ -138,28 +156,49 @@ int main(int argc, char** argv) {
     botOptions.videoSeconds = static_cast<float>(options.adSeconds);
     const int status = rs::bot::BotRun(driver, botOptions).Run();
     world.Quit();
+    // A record of the bot's run holds its input and the game's summary at its end, so a
+    // replay of it can be checked against that summary.
+    if (recorder) {
+      std::string recordError;
+      if (!recorder->Finish(options.record, rs::RunSummaryLine(world), recordError)) {
+        std::fprintf(stderr, "runshot-sim: %s\n", recordError.c_str());
+        return 1;
+      }
+    }
     return status;
   }
   std::string error;
-  const bool scriptOk = script.Run(driver, error);
-  if (scriptOk) driver.RunFrames(options.frames);
+  bool scriptOk = true;
+  if (replayer) {
+    replayer->PlayAll();
+  } else {
+    scriptOk = script.Run(driver, error, [&recorder](std::string_view command) {
+      if (recorder) recorder->NoteCommand(command);
+    });
+    if (scriptOk) driver.RunFrames(options.frames);
+  }
   world.Quit();
+  const std::string summaryLine = rs::RunSummaryLine(world);
+  if (recorder) {
+    std::string recordError;
+    if (!recorder->Finish(options.record, scriptOk ? summaryLine : std::string(), recordError)) {
+      std::fprintf(stderr, "runshot-sim: %s\n", recordError.c_str());
+      return 1;
+    }
+  }
   if (!scriptOk) {
     std::fprintf(stderr, "runshot-sim: %s:%s\n", scriptFile.c_str(), error.c_str());
     return kScriptFailed;
   }
 
-  nlohmann::ordered_json summary;
-  summary["scene"] = rs::SceneManager::ActiveSceneName();
-  const rs::Json game = rs::SimScript::GameSummary();
-  for (auto it = game.begin(); it != game.end(); ++it) summary[it.key()] = *it;
-  summary["frames"] = world.clock().frameCount;
-  // Frame times are floats: round away the drift of summing 1/60 s steps.
-  summary["seconds"] = std::round(world.clock().time * 1e3) / 1e3;
-  summary["objects"] = world.objectCount();
-  auto* analytics = dynamic_cast<rs::LocalAnalytics*>(&rs::Services::Analytics());
-  summary["analyticsRecords"] = analytics ? analytics->RecordCount() : 0;
-  summary["targetsBroken"] = rs::Breakable::BrokenCount();
-  std::printf("%s\n", summary.dump().c_str());
+  std::printf("%s\n", summaryLine.c_str());
+  if (replayer) {
+    if (!replayer->problems().empty()) std::fprintf(stderr, "runshot-sim: %s", replayer->problems().c_str());
+    if (!record.summary.empty() && record.summary != summaryLine) {
+      std::fprintf(stderr, "runshot-sim: the replay went another way; the recorded summary was\n%s\n",
+                   record.summary.c_str());
+      return kReplayDiffers;
+    }
+  }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
 #include "economy/UIFillable.h"
+#include "economy/WeaponSelectionData.h"
 #include "gun/GunManager.h"
 #include "levelend/Finish.h"
 #include "levelend/RevivePanel.h"
@@ -175,6 +176,7 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
 
     Command c;
     c.line = lineNo;
+    c.text = std::string(Rest(line, 0));
     auto fail = [&](const std::string& why) {
       error = std::to_string(lineNo) + ": " + why + " (in \"" + std::string(line) + "\")";
       commands_.clear();
@@ -267,15 +269,27 @@ bool SimScript::Parse(std::string_view text, std::string& error) {
   return true;
 }
 
-bool SimScript::Run(HeadlessDriver& driver, std::string& error) const {
+bool SimScript::Run(HeadlessDriver& driver, std::string& error,
+                    const std::function<void(std::string_view)>& onDirect) const {
   for (const Command& c : commands_) {
     std::string why;
     if (!RunOne(c, driver, why)) {
       error = std::to_string(c.line) + ": " + why;
       return false;
     }
+    if (onDirect && Direct(c.verb)) onDirect(c.text);
   }
   return true;
+}
+
+bool SimScript::Direct(Verb verb) {
+  switch (verb) {
+    case Verb::Start: case Verb::Success: case Verb::Fail: case Verb::Next: case Verb::Retry: case Verb::Gun:
+    case Verb::Rewarded: case Verb::Revive: case Verb::Skip: case Verb::Say:
+      return true;
+    default:
+      return false;
+  }
 }
 
 SimScript::FileResult SimScript::ParseFile(const std::string& file, std::string& error) {
@@ -511,6 +525,11 @@ Json SimScript::GameSummary() {
                                      {"progress", bar->progressionCount},
                                      {"needed", bar->NeededFillCount(bar->currentFillableDataIndex)}}
                               : Json(nullptr);
+  // The stored weapon selection as the object it holds; null before it is written (or
+  // when the text is not JSON).
+  const std::string selection = Prefs::StoreSet() ? Prefs::GetString(WeaponSelectionData::kKey) : std::string();
+  const Json record = Json::parse(selection, nullptr, false);
+  out["weaponSelection"] = record.is_object() ? record : Json(nullptr);
   return out;
 }
 

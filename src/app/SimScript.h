@@ -38,6 +38,7 @@
 // Names (press, expect visible/hidden) are the rest of the line and may hold spaces.
 //
 // Screen pixels have their origin at the bottom-left corner, y up.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,10 @@ class SimScript {
   FileResult ParseFile(const std::string& file, std::string& error);
   /// Runs the parsed commands in order. False with `error` ("LINE: reason") at the
   /// first command that fails (a failed expect, a call with nothing to call).
-  bool Run(HeadlessDriver& driver, std::string& error) const;
+  /// `onDirect` hears each command that acted on the game itself rather than through
+  /// input or frames (`call`, `say`), as its line spells it, once it has run.
+  bool Run(HeadlessDriver& driver, std::string& error,
+           const std::function<void(std::string_view)>& onDirect = nullptr) const;
   /// Number of commands parsed.
   size_t size() const { return commands_.size(); }
 
@@ -94,7 +98,9 @@ class SimScript {
     int frames = 0;
     std::string key, value;     // expect: the state name, the key and value, or the object's name; say: the
                                 // text; press: the object's name
+    std::string text;           // the line, trimmed
   };
+  static bool Direct(Verb verb);
   bool RunOne(const Command& c, HeadlessDriver& driver, std::string& why) const;
   std::vector<Command> commands_;
 };

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppSession.h"
+#include "app/RunRecord.h"
+#include "app/LevelOverview.h"
 #include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
 #include "app/demo/DemoDirector.h"
@@ -27,6 +29,7 @@
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainLoop.h"
+#include "platform/core/Paths.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
@@ -40,6 +43,8 @@ const char* kUsage =
     "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
     "               [--frames N] [--screenshot FILE.png] [--bench-frames N] [--stickmen N] [--widgets N]\n"
     "               [--quality 1|2|3] [--script FILE] [--ads finish|skip|fail|none] [--ad-seconds S]\n"
+    "               [--level N] [--bonus K] [--record FILE] | --replay FILE [--data-dir DIR]\n"
+    "               [--overview FILE.png [--levels A-B]]\n"
     "Plays the game in a window; the mouse is your finger. Starts on the splash screen\n"
     "(then the loading bar and the game) unless --scene names another scene.\n"
     "  --frames N           quit after N frames\n"
@@ -51,6 +56,12 @@ const char* kUsage =
     "  --script FILE        first play a runshot-sim script (scripted touches, fixed frames)\n"
     "  --ads OUTCOME        how every stand-in ad video ends: finish (default), skip, fail, none (no ads)\n"
     "  --ad-seconds S       how long a stand-in ad video stays on screen (default 2)\n"
+    "  --level N            start as if the player had reached level N\n"
+    "  --bonus K            start in the bonus level K (Levels/Bonus_K)\n"
+    "  --record FILE        write the run's record at the end (and print its summary line);\n"
+    "                       runshot-sim --replay FILE plays it again headless\n"
+    "  --replay FILE        watch a recorded run (in DIR, new or empty, or a temporary directory)\n"
+    "  --overview FILE      draw the levels (--levels A-B, default 1-80) from above on one sheet and quit\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
 // The window opens on the splash screen, as the app does on a phone: splash, then the
@@ -70,6 +81,7 @@ struct WindowOptions {
   int stickmen = -1;
   int widgets = -1;
   int quality = 0;
+  rs::LevelOverviewOptions overview;
 };
 
 bool ParseInt(const std::string& s, int& out) {
@@ -125,6 +137,11 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
     if (a == "--frames") o.framesGiven = true;
     bool known = false;
     std::string error;
+    if (!rs::LevelOverview::ParseFlag(args, i, o.overview, known, error)) {
+      std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
+      return 2;
+    }
+    if (known) continue;
     if (!rs::ParseAppFlag(args, i, o.app, known, error)) {
       std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
       return 2;
@@ -135,6 +152,25 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
     }
   }
   if (!o.screenshot.empty() && !o.framesGiven) o.app.frames = 30;
+  std::string error;
+  if (!o.app.replay.empty() && (!o.script.empty() || !o.screenshot.empty() || o.benchFrames > 0 || o.quality > 0 ||
+                                o.stickmen >= 0 || o.widgets >= 0))
+    error = "--replay plays the run with the options of its record; only --data-dir can be given with it";
+  if (!error.empty() || !rs::CheckAppOptions(o.app, error)) {
+    std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (o.overview.levelsGiven && o.overview.out.empty()) {
+    std::fprintf(stderr, "runshot: --levels goes with --overview\n%s", kUsage);
+    return 2;
+  }
+  if (!o.overview.out.empty()) {
+    // The overview draws in its own scene, one tile column at a time.
+    o.app.scene = rs::LevelOverview::kScene;
+    o.app.width = rs::LevelOverview::kColumnWidth;
+    o.app.height = rs::LevelOverview::kColumnHeight;
+    if (o.quality == 0) o.quality = rs::QualitySettings::kHighest;
+  }
   return 0;
 }
 
@@ -155,6 +191,10 @@ struct WindowGame {
   rs::GlRenderer renderer;
   std::optional<rs::World> world;
   std::optional<rs::SdlInput> input;
+  rs::RunRecord record;                 // the record a replay plays
+  std::optional<rs::RunReplayer> replayer;
+  std::optional<rs::HeadlessDriver> replayDriver;
+  std::optional<rs::RunRecorder> recorder;
   int exitCode = 0;
   int dw = 0, dh = 0;
   bool fixedStep = false;
@@ -184,6 +224,17 @@ int WindowGame::Start() {
     return kNoDisplayExit;
   }
 
+  if (replayer) {
+    std::string error;
+    if (!replayer->PrepareDataDir(options.app.dataDir, error)) {
+      std::fprintf(stderr, "runshot: %s\n", error.c_str());
+      return 2;
+    }
+    const int width = options.app.width, height = options.app.height;
+    options.app = replayer->options();
+    options.app.width = width;
+    options.app.height = height;
+  }
   session.emplace(options.app);
   rs::InstallSdlAudio();
   if (!renderer.Init(why)) {
@@ -199,6 +250,11 @@ int WindowGame::Start() {
     rs::QualitySettings::SetQualityLevel(2);
     rs::Log::Info("Renderer: " + renderer.deviceName() + " draws on the CPU; starting at quality Medium");
   }
+  if (replayer) rs::QualitySettings::SetQualityLevel(record.quality);
+  if (!options.app.record.empty())
+    recorder.emplace().Begin("runshot", options.app, session->store(), rs::Paths::DataDir(),
+                             rs::QualitySettings::GetQualityLevel());
+  rs::StoreStartLevel(options.app);
   if (options.stickmen >= 0) rs::DemoDirector::SetCrowdSize(options.stickmen);
   if (options.widgets >= 0) rs::DemoDirector::SetWidgetCount(options.widgets);
 
@@ -210,6 +266,12 @@ int WindowGame::Start() {
   window.DrawableSize(dw, dh);
   world->input().SetScreenSize(dw, dh);
   renderer.SetScreenSize(dw, dh);
+  if (recorder) recorder->Attach(*world);
+  if (replayer) {
+    // The recorded input and frame times drive the world; the mouse only watches.
+    replayDriver.emplace(*world);
+    replayer->Attach(*world, *replayDriver);
+  }
 
   rs::ServiceOverlays::Attach(*world);
   rs::DemoDirector::AttachOnLoad();
@@ -222,12 +284,24 @@ int WindowGame::Start() {
     // The script's touches replace the mouse while it runs; its frames are drawn.
     rs::HeadlessDriver driver(*world);
     std::string error;
-    if (!script.Run(driver, error)) {
+    if (!script.Run(driver, error, [this](std::string_view command) {
+          if (recorder) recorder->NoteCommand(command);
+        })) {
       std::fprintf(stderr, "runshot: %s:%s\n", options.script.c_str(), error.c_str());
       exitCode = 1;
     }
   }
-  world->SetInputSource(&*input);
+  if (!replayer) world->SetInputSource(&*input);
+  if (exitCode == 0 && !options.overview.out.empty()) {
+    exitCode = rs::LevelOverview::Take(*world, options.overview, [this](std::vector<uint8_t>& rgba, int& w, int& h) {
+      world->Frame(1.0f / 60.0f);
+      bool ok = renderer.ReadScreen(rgba, w, h);
+      window.Swap();
+      return ok;
+    });
+    options.framesGiven = true;
+    options.app.frames = 0;
+  }
 
   // Tests, screenshots and benchmarks step a fixed 1/60 s so their runs repeat.
   fixedStep = !options.screenshot.empty() || options.benchFrames > 0;
@@ -248,18 +322,23 @@ bool WindowGame::Frame() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit = true;
     else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quit = true;
+    else if (replayer) continue;  // a replay plays the recorded input only
     else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input->CancelAll();
     else input->Handle(e);
   }
   if (quit) return false;
   window.DrawableSize(dw, dh);
-  world->input().SetScreenSize(dw, dh);
+  if (!replayer) world->input().SetScreenSize(dw, dh);
   renderer.SetScreenSize(dw, dh);
 
   auto start = Clock::now();
   float seconds = fixedStep ? 1.0f / 60.0f : std::chrono::duration<float>(start - last).count();
   last = start;
-  world->Frame(seconds);
+  if (replayer) {
+    if (!replayer->PlayFrame()) return false;
+  } else {
+    world->Frame(seconds);
+  }
   if (options.benchFrames > 0) {
     auto submitted = Clock::now();
     rs::gl::Finish();
@@ -303,6 +382,18 @@ bool WindowGame::Frame() {
 int WindowGame::Finish() {
   world->Quit();
   rs::BrowserPage::PersistSave();
+  if (recorder || replayer) {
+    // The line runshot-sim prints at the end of the same run.
+    const std::string summary = rs::RunSummaryLine(*world);
+    std::printf("%s\n", summary.c_str());
+    std::fflush(stdout);
+    std::string error;
+    if (recorder && !recorder->Finish(options.app.record, summary, error)) {
+      std::fprintf(stderr, "runshot: %s\n", error.c_str());
+      exitCode = 1;
+    }
+    if (replayer && !replayer->problems().empty()) std::fprintf(stderr, "runshot: %s", replayer->problems().c_str());
+  }
 
   if (options.benchFrames > 0) {
     const rs::GlRenderer::Stats& s = renderer.stats();
@@ -339,6 +430,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   // Read and checked before the window opens, so that a typo costs no start-up.
+  if (!game->options.app.replay.empty()) {
+    std::string error;
+    if (!game->record.ReadFile(game->options.app.replay, error)) {
+      std::fprintf(stderr, "runshot: %s\n", error.c_str());
+      return 2;
+    }
+    game->replayer.emplace(game->record);
+    // The window opens at the recorded screen's size.
+    game->options.app.width = game->record.screenWidth;
+    game->options.app.height = game->record.screenHeight;
+  }
   if (!game->options.script.empty()) {
     std::string error;
     if (game->script.ParseFile(game->options.script, error) != rs::SimScript::FileResult::Ok) {

@@ -60,6 +60,8 @@ struct LevelPlan {
   bool gallery = false;  // a gallery's scene brings the carried pile and the forward line
   double shortLength = 0, longLength = 0;
   std::vector<TrackObject> track;
+  // The variant sections' own objects, z from the section's start.
+  std::vector<TrackObject> shortTrack, longTrack;
   LevelFinishGenerator::Plan finish;
 };
 
@@ -221,20 +223,34 @@ bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& styl
       !r.Int(j, "maxGunIndex", p, 0, LevelGenerator::kHighestGunIndex, plan.maxGunIndex) ||
       !r.Int(j, "environmentIndex", p, 0, environmentCount - 1, plan.environmentIndex))
     return false;
-  if (const Json* v = r.Member(j, "variants", p, false)) {
-    plan.varianted = true;
-    if (!r.Number(*v, "short", p + "/variants", 1, 10000, plan.shortLength) ||
-        !r.Number(*v, "long", p + "/variants", 1, 10000, plan.longLength))
-      return false;
-  }
-  if (const Json* track = r.Member(j, "track", p, false)) {
-    if (!track->is_array()) return r.Fail(p + "/track", "expected a list of track objects");
+  // A list of track objects at `member` of `owner`, checked against a track of `length`
+  // and moved `offset` along the road (a variant section starts where the common part ends).
+  auto readTrack = [&](const Json& owner, const std::string& member, const std::string& at, double length,
+                       double offset, std::vector<TrackObject>& out) {
+    const Json* track = r.Member(owner, member, at, false);
+    if (!track) return true;
+    if (!track->is_array()) return r.Fail(at + "/" + member, "expected a list of track objects");
+    LevelPlan checked = plan;
+    checked.length = length;
     for (size_t i = 0; i < track->size(); ++i) {
       TrackObject object;
-      if (!ReadTrackObject(r, (*track)[i], p + "/track/" + std::to_string(i), style, plan, object)) return false;
-      plan.track.push_back(std::move(object));
+      if (!ReadTrackObject(r, (*track)[i], at + "/" + member + "/" + std::to_string(i), style, checked, object))
+        return false;
+      object.z += offset;
+      object.placed.z += offset;
+      out.push_back(std::move(object));
     }
+    return true;
+  };
+  if (const Json* v = r.Member(j, "variants", p, false)) {
+    plan.varianted = true;
+    const std::string vp = p + "/variants";
+    if (!r.Number(*v, "short", vp, 1, 10000, plan.shortLength) || !r.Number(*v, "long", vp, 1, 10000, plan.longLength) ||
+        !readTrack(*v, "shortTrack", vp, plan.shortLength, plan.length, plan.shortTrack) ||
+        !readTrack(*v, "longTrack", vp, plan.longLength, plan.length, plan.longTrack))
+      return false;
   }
+  if (!readTrack(j, "track", p, plan.length, 0, plan.track)) return false;
   return r.error().empty();
 }
 
@@ -265,13 +281,15 @@ Json Section(const std::string& name, const Style& s, double width, double z0, d
 // Stickmen stand 1.1 apart: side by side across the road, or one behind the other.
 constexpr double kStickmanSpacing = 1.1;
 
-// The track objects of a level under one parent, so they read as a group in the file.
-Json BuildTrackObjects(const LevelPlan& plan, const Style& s) {
-  const std::string parent = plan.rootName + "/Track Objects";
+// The track objects of a level (or of one variant section, `section` its child of
+// the root) under one parent, so they read as a group in the file.
+Json BuildTrackObjects(const LevelPlan& plan, const std::vector<TrackObject>& track, const std::string& section,
+                       const Style& s) {
+  const std::string parent = plan.rootName + "/" + (section.empty() ? "" : section + "/") + "Track Objects";
   Json children = Json::array();
   int groups = 0, targets = 0;
   std::map<std::string, int> placed;  // objects of each kind so far, for their names
-  for (const TrackObject& o : plan.track) {
+  for (const TrackObject& o : track) {
     if (o.kind == TrackObject::Kind::Placed) {
       const Json& e = o.placed.entry;
       const std::string key = o.placed.kind == "hazard" ? e["hazard"].get<std::string>() : o.placed.kind;
@@ -328,13 +346,15 @@ Json BuildLevel(const LevelPlan& plan, const Style& s, const LevelFinishGenerato
   int piece = 0;
   children.push_back(
       Section("Track", s, plan.width, 0, plan.length, piece, plan.varianted ? Json() : finishAt("Track", plan.length)));
-  if (!plan.track.empty()) children.push_back(BuildTrackObjects(plan, s));
+  if (!plan.track.empty()) children.push_back(BuildTrackObjects(plan, plan.track, "", s));
   if (plan.varianted) {
     int shortPiece = piece, longPiece = piece;
     Json shortPart = Section("Short", s, plan.width, plan.length, plan.length + plan.shortLength, shortPiece,
                              finishAt("Short", plan.length + plan.shortLength));
     Json longPart = Section("Long", s, plan.width, plan.length, plan.length + plan.longLength, longPiece,
                             finishAt("Long", plan.length + plan.longLength));
+    if (!plan.shortTrack.empty()) shortPart["children"].push_back(BuildTrackObjects(plan, plan.shortTrack, "Short", s));
+    if (!plan.longTrack.empty()) longPart["children"].push_back(BuildTrackObjects(plan, plan.longTrack, "Long", s));
     shortPart["active"] = false;
     longPart["active"] = false;
     children.push_back(std::move(shortPart));

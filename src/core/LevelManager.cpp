@@ -38,6 +38,11 @@ std::string LevelManager::MainLevelPath(int32_t levelNo) { return "Levels/" + st
 
 std::string LevelManager::BonusLevelPath(int32_t bonusIndex) { return "Levels/Bonus_" + std::to_string(bonusIndex); }
 
+void LevelManager::StoreBonusLevelStart(int32_t bonusIndex) {
+  Prefs::SetInt(kIsBonusLevel, 1);
+  Prefs::SetInt(kBonusLevelIndex, bonusIndex);
+}
+
 int32_t LevelManager::PlayableLevelNo(int32_t no) {
   constexpr int32_t last = SceneController::kLastLevelNo;
   constexpr int32_t loopStart = last - SceneController::kLoopLength + 1;

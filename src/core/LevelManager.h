@@ -32,6 +32,9 @@ class LevelManager : public MonoSingleton<LevelManager> {
   static std::string MainLevelPath(int32_t levelNo);
   /// "Levels/Bonus_" + n.
   static std::string BonusLevelPath(int32_t bonusIndex);
+  /// Hands bonus level `bonusIndex` to the next load of the game scene, as the bonus
+  /// panel's play button does: "IsBonusLevel" = 1 and "BonusLevelIndex".
+  static void StoreBonusLevelStart(int32_t bonusIndex);
   /// The asset number first tried for a stored level number (see the class comment).
   static int32_t PlayableLevelNo(int32_t levelNo);
 

@@ -11,7 +11,6 @@
 #include "gun/Laser.h"
 #include "gun/StickmanDummy.h"
 #include "platform/assets/ComponentRegistry.h"
-#include "platform/core/JsonRecord.h"
 #include "platform/core/Log.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/scene/GameObject.h"
@@ -79,21 +78,13 @@ int GunManager::Capacity(int index) const {
 }
 
 void GunManager::Init() {
-  const std::string stored = Prefs::GetString(WeaponSelectionData::kKey, WeaponSelectionData::kMissing);
   const int levelMax = LevelMaxGunIndex();
   maxGunCount = isAllWeaponsUnlocked ? kAllWeaponsCount : levelMax + 1;
 
-  WeaponSelectionData record;
-  bool readRecord = false;
-  if (stored != WeaponSelectionData::kMissing) {
-    std::string error;
-    readRecord = JsonRecord::FromText(stored, record, &error);
-    if (readRecord) record.ExtendTo(gunAssets.size());
-    else
-      Log::Error("GunManager: the stored \"WeaponSelectionData\" cannot be read (" + error +
-                 "); every tier is plain and the record starts again with zeros");
-  }
-  if (!readRecord) record = WeaponSelectionData::Zeros(gunAssets.size());
+  // The same reader as the shop's, so that both see one record, repaired alike.
+  WeaponSelectionData::Found found = WeaponSelectionData::Found::Missing;
+  const WeaponSelectionData record = WeaponSelectionData::Load(gunAssets.size(), "GunManager", &found);
+  const bool readRecord = found == WeaponSelectionData::Found::Read;
 
   guns.clear();
   for (int i = 0; i < maxGunCount; ++i) {
@@ -116,7 +107,7 @@ void GunManager::Init() {
     }
     guns.push_back(gun);
   }
-  Prefs::SetRecord(WeaponSelectionData::kKey, record);
+  record.Save();
 
   maxGunIndex = levelMax;
   for (const Ref<Gun>& gun : guns) gun->Init();

@@ -129,7 +129,7 @@ struct Figure {
   Quaternion rotation;
   float scale = 1;
   const Pose* pose = nullptr;
-  std::string color;
+  std::string color, colorKey;  // the colour and its name among the tier's colours
   int pass = 0, segment = 0, index = 0;
   Box3 bounds;  // in the gun parts' space
 };
@@ -140,8 +140,17 @@ struct Part {
   std::vector<Figure> figures;
 };
 
+// A weapon's skin: the same figures in other colours, with a pattern of its own.
+struct Skin {
+  std::string gunName;
+  std::map<std::string, std::string> colors;  // a new colour for each of the tier's
+  std::string pattern = "plain";              // which slots take the accent
+  std::string accent;
+};
+
 struct Tier {
-  std::string name, gunName;
+  std::string name, gunName;  // the weapon type, and its shown name
+  std::string root;           // the template's file and root name: the type, or <type>Skin
   int capacity = 0, damage = 1;
   float fireInterval = 0.5f, range = 15;
   float height = 1.5f;
@@ -153,6 +162,7 @@ struct Tier {
   int blastIndex = 3;
   Vector3 spin{0, 0, 90};           // the spinning part's degrees a second at rest
   std::vector<std::string> paints;  // the paintball gun's colours
+  Skin skin;
 };
 
 // What each weapon type moves and carries, besides what every gun has. The tier's
@@ -262,6 +272,7 @@ class TierReader {
       f.scale = sc;
       f.position = centre - rot * (model.Centre() * sc) - part.pivot;
       f.color = c->second;
+      f.colorKey = colorKey;
       f.pass = pass;
       f.segment = segmentIndex;
       f.index = static_cast<int>(made.size());
@@ -360,7 +371,59 @@ class TierReader {
   const std::map<std::string, std::string>& colors_;
 };
 
+const std::vector<std::string> kPatterns = {"plain", "stripes", "bands", "dots"};
+
+// Whether slot `slot` of a skin with `pattern` takes the accent colour: every second
+// slot (stripes), every third (bands) or every fifth (dots); none when plain.
+bool TakesAccent(const std::string& pattern, int slot) {
+  if (pattern == "stripes") return slot % 2 == 1;
+  if (pattern == "bands") return slot % 3 == 2;
+  if (pattern == "dots") return slot % 5 == 4;
+  return false;
+}
+
+bool ReadSkin(Reader& r, const Json& s, const std::string& p, const std::map<std::string, std::string>& tierColors,
+              Skin& skin) {
+  if (!s.is_object()) return r.Fail(p, "expected an object {gunName, colors, pattern?, accent?}");
+  if (!r.String(s, "gunName", p, skin.gunName) || !r.String(s, "pattern", p, skin.pattern, false)) return false;
+  if (std::find(kPatterns.begin(), kPatterns.end(), skin.pattern) == kPatterns.end())
+    return r.Fail(p + "/pattern", "expected plain, stripes, bands or dots");
+  const Json* cs = r.Member(s, "colors", p);
+  if (!cs) return false;
+  if (!cs->is_object()) return r.Fail(p + "/colors", "expected an object of named colours");
+  for (const auto& [key, hex] : tierColors) {
+    (void)hex;
+    std::string c;
+    if (!cs->contains(key)) return r.Fail(p + "/colors", "expected a colour for \"" + key + "\", as the tier has");
+    if (!r.ColorText((*cs)[key], p + "/colors/" + key, c)) return false;
+    skin.colors[key] = c;
+  }
+  for (auto it = cs->begin(); it != cs->end(); ++it)
+    if (!tierColors.count(it.key())) return r.Fail(p + "/colors/" + it.key(), "expected only the tier's colour names");
+  if (skin.pattern != "plain") {
+    const Json* accent = r.Member(s, "accent", p);
+    if (!accent || !r.ColorText(*accent, p + "/accent", skin.accent)) return false;
+  }
+  return true;
+}
+
+// The tier as its skin draws it: the same figures in the skin's colours and pattern,
+// in a template of its own (<type>Skin) with the skin's name.
+Tier Skinned(const Tier& tier) {
+  Tier out = tier;
+  out.root = tier.name + "Skin";
+  out.gunName = tier.skin.gunName;
+  int slot = 0;
+  for (Part& part : out.parts)
+    for (Figure& f : part.figures) {
+      f.color = TakesAccent(tier.skin.pattern, slot) ? tier.skin.accent : tier.skin.colors.at(f.colorKey);
+      ++slot;
+    }
+  return out;
+}
+
 bool ReadTier(Reader& r, const Json& t, const std::string& p, float height, Tier& tier) {
+  tier.root = tier.name;
   if (!r.String(t, "gunName", p, tier.gunName) || !r.Int(t, "capacity", p, 1, 500, tier.capacity) ||
       !r.Int(t, "damage", p, 1, 1000000, tier.damage) ||
       !r.Number(t, "fireInterval", p, 0.01, 10, tier.fireInterval) || !r.Number(t, "range", p, 1, 1000, tier.range) ||
@@ -391,6 +454,8 @@ bool ReadTier(Reader& r, const Json& t, const std::string& p, float height, Tier
       return r.Fail(p + "/colors/" + it.key(), "expected a colour \"#RRGGBB\"");
     colors[it.key()] = it->get<std::string>();
   }
+  const Json* skin = r.Member(t, "skin", p);
+  if (!skin || !ReadSkin(r, *skin, p + "/skin", colors, tier.skin)) return false;
   const Json* parts = r.Member(t, "parts", p);
   if (!parts) return false;
   if (!parts->is_array() || parts->empty()) return r.Fail(p + "/parts", "expected a list of parts");
@@ -454,7 +519,7 @@ Json Dummy(const Tier& tier, const Part& part, const Figure& f, int slot, bool s
   if (slotComponent)
     d["components"] = Json::array(
         {{{"type", "StickmanDummy"},
-          {"fields", {{"rig", Path({tier.name, "Mount", "GunParts", part.name, name, "Model/Hips"})}}}}});
+          {"fields", {{"rig", Path({tier.root, "Mount", "GunParts", part.name, name, "Model/Hips"})}}}}});
   Json ov = Json::array();
   ov.push_back({{"path", "Model"}, {"component", "SkinnedMeshRenderer"}, {"fields", {{"color", f.color}}}});
   // The slot holds its pose: no animation plays on it.
@@ -542,7 +607,7 @@ Json BuildTier(const Tier& tier, Use use, const std::string& root) {
   Json laser = {{"name", "Laser"},
                 {"position", Vec(tier.firingPoint + Vector3(0, tier.height, 0))},
                 {"children", Json::array({beam, mesh})}};
-  Json out = {{"name", tier.name}};
+  Json out = {{"name", tier.root}};
   if (use == Use::Game) {
     out["components"] =
         Json::array({TypeComponent(tier, root, use), {{"type", "PoolController"}, {"fields", {{"bullet", tier.bullet}}}}});
@@ -703,6 +768,172 @@ Json BuildArmory(const std::vector<Tier>& tiers, bool withGun) {
   return {{"objects", std::move(objects)}};
 }
 
+
+// ---------------------------------------------------------------- the shop
+
+// The shop's preview: every weapon's base and skin models on one turntable, in gun
+// order (base, then skin), each centred on the turntable, and one virtual camera per
+// weapon that frames it in the upper third of a portrait screen, where the preview
+// shows above the rows.
+Json BuildShowcase(const std::vector<Tier>& tiers) {
+  constexpr float kFov = 40.0f, kPitch = 12.0f;
+  // Screen heights from the centre (half-height units) where the weapon's middle sits,
+  // and the share of the screen's width its length may take when side on.
+  constexpr float kPreviewCentre = 0.47f, kWidthShare = 0.55f, kAspect = 9.0f / 16.0f;
+  const float halfTan = std::tan(kFov * 0.5f * Mathf::Deg2Rad);
+  Json models = Json::array(), names = Json::array(), paths = Json::array(), cameras = Json::array();
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    const Tier& base = tiers[i];
+    for (const Tier& t : {base, Skinned(base)}) {
+      Json model = BuildTier(t, Use::Shape, t.root);
+      model["position"] = Vec(Vector3::zero() - t.bounds.Centre() - Vector3(0, t.height, 0));
+      model["components"] = Json::array({{{"type", "GunObject"}}});
+      if (!models.empty()) model["active"] = false;
+      paths.push_back("Showcase/Turntable/" + t.root);
+      names.push_back(t.gunName);
+      models.push_back(std::move(model));
+    }
+    // Far enough that the weapon, turning, always fits the screen's width.
+    const Vector3 size = base.bounds.Size();
+    const float span = std::max({size.x, size.z, size.y * 1.5f, 1.5f});
+    const float distance = span / (2.0f * kWidthShare * halfTan * kAspect);
+    const float pitch = kPitch * Mathf::Deg2Rad;
+    const Vector3 at{0, distance * std::sin(pitch), -distance * std::cos(pitch)};
+    // Looking down past the weapon by the angle that lifts it into the preview.
+    const float lift = std::atan(kPreviewCentre * halfTan) * Mathf::Rad2Deg;
+    Json camera = {{"name", base.name + " Camera"},
+                   {"position", Vec(at)},
+                   {"rotation", Json::array({Round(kPitch + lift, 0.1), 0, 0})},
+                   {"components", Json::array({{{"type", "VirtualCamera"},
+                                                {"fields", {{"lens", {{"fieldOfView", kFov}}}}}}})}};
+    if (i > 0) camera["active"] = false;
+    cameras.push_back(std::move(camera));
+  }
+  Json turntable = {{"name", "Turntable"},
+                    {"components", Json::array({{{"type", "GunSelector"}, {"fields", {{"guns", paths}, {"gunNames", names}}}},
+                                                {{"type", "ConstantRotator"}, {"fields", {{"axis", Json::array({0, 36, 0})}}}}})},
+                    {"children", std::move(models)}};
+  return {{"name", "Showcase"},
+          {"children", Json::array({std::move(turntable), {{"name", "Cameras"}, {"children", std::move(cameras)}}})}};
+}
+
+// The colour a skin's picture is shown in: the most vivid of its colours (saturation
+// times brightness), so that the picture reads on the dark button.
+std::string PictureColor(const Skin& skin) {
+  std::string best;
+  float bestScore = -1;
+  auto consider = [&](const std::string& hex) {
+    Color c;
+    if (!Color::FromHex(hex.c_str(), c)) return;
+    const float hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
+    const float score = hi > 0 ? (hi - lo) : 0;  // saturation (hi - lo) / hi, times brightness hi
+    if (score > bestScore + 1e-6f) {
+      bestScore = score;
+      best = hex;
+    }
+  };
+  for (const auto& [key, hex] : skin.colors) consider(hex);
+  if (!skin.accent.empty()) consider(skin.accent);
+  return best;
+}
+
+Json UiRect(Vector2 anchor, Vector2 position, Vector2 size) {
+  return {{"type", "RectTransform"},
+          {"fields", {{"anchorMin", Json::array({anchor.x, anchor.y})},
+                      {"anchorMax", Json::array({anchor.x, anchor.y})},
+                      {"anchoredPosition", Json::array({Round(position.x, 0.1), Round(position.y, 0.1)})},
+                      {"sizeDelta", Json::array({Round(size.x, 0.1), Round(size.y, 0.1)})}}}};
+}
+Json UiImage(const std::string& sprite, const std::string& color, bool raycast, bool sliced = false) {
+  Json f = {{"sprite", sprite}, {"color", color}, {"raycastTarget", raycast}};
+  if (sliced) f["type"] = "Sliced";
+  else f["preserveAspect"] = true;
+  return {{"type", "Image"}, {"fields", std::move(f)}};
+}
+Json UiObject(const std::string& name, Json components, bool active = true) {
+  Json o = {{"name", name}, {"layer", "UI"}, {"components", std::move(components)}};
+  if (!active) o["active"] = false;
+  return o;
+}
+
+// The weapon rows of the shop, in gun order: five to a line, three lines. Each row is
+// a card, the weapon's name over its two variant buttons: the base weapon above, its
+// skin below. A button holds the weapon's picture (white for the base, in the skin's
+// colour for the skin), its locked silhouette, its lock and its equipped mark; the skin
+// also carries the video mark while it is locked. Buttons are named
+// "<Type>BaseButton" and "<Type>SkinButton".
+Json BuildShopRows(const std::vector<Tier>& tiers) {
+  constexpr int kColumns = 5;
+  constexpr float kScale = 0.5f, kColumnStep = 200.0f, kLineStep = 345.0f, kTopGap = 12.0f;
+  constexpr float kCardWidth = 330.0f, kCardHeight = 660.0f, kButton = 270.0f;
+  Json rows = Json::array();
+  for (size_t i = 0; i < tiers.size(); ++i) {
+    const Tier& t = tiers[i];
+    const std::string rowName = t.name + "Row", root = "Rows/" + rowName;
+    const int col = static_cast<int>(i) % kColumns, line = static_cast<int>(i) / kColumns;
+    const std::string picture = "Weapon" + t.name;
+    const std::string skinColor = PictureColor(t.skin);
+    auto variant = [&](const std::string& kind, float y, const std::string& tint, bool skin) {
+      const std::string name = t.name + kind + "Button";
+      Json children = Json::array();
+      children.push_back(UiObject("Silhouette", Json::array({UiRect({0.5f, 0.5f}, {0, 0}, {240, 106}),
+                                                             UiImage(picture, "#FFFFFF", false)}), false));
+      children.push_back(UiObject("Picture", Json::array({UiRect({0.5f, 0.5f}, {0, 0}, {240, 106}),
+                                                          UiImage(picture, tint, false)})));
+      children.push_back(UiObject("Lock", Json::array({UiRect({0.5f, 0.5f}, {0, 0}, {110, 110}),
+                                                       UiImage("Lock", "#FFFFFFE6", false)}), false));
+      children.push_back(UiObject("Equipped", Json::array({UiRect({1, 1}, {-44, -44}, {64, 64}),
+                                                           UiImage("Check", "#3CC85A", false)}), false));
+      if (skin)
+        children.push_back(UiObject("Video", Json::array({UiRect({0, 1}, {48, -44}, {76, 76}),
+                                                          UiImage("Video", "#FFFFFF", false)})));
+      Json call = {{"target", root}, {"component", "SkinSelector"}, {"method", "SelectSkin"}, {"argument", skin ? 1 : 0}};
+      Json button = UiObject(name, Json::array({UiRect({0.5f, 0.5f}, {0, y}, {kButton, kButton}),
+                                                UiImage("RoundedPanel", skin ? "#3B2F52" : "#2F3A4A", true, true),
+                                                {{"type", "Button"}, {"fields", {{"onClick", Json::array({call})}}}}}));
+      button["children"] = std::move(children);
+      return button;
+    };
+    const std::string up = root + "/" + t.name + "BaseButton", down = root + "/" + t.name + "SkinButton";
+    Json fields = {{"upButton", up},
+                   {"downButton", down},
+                   {"upButtonLockedImage", up + "/Lock"},
+                   {"downButtonLockedImage", down + "/Lock"},
+                   {"upButtoncontent", Json::array({up + "/Silhouette", up + "/Picture"})},
+                   {"downButtoncontent", Json::array({down + "/Silhouette", down + "/Picture"})},
+                   {"rewardedVideoVisualContent", down + "/Video"},
+                   {"upButtonEquippedObject", up + "/Equipped"},
+                   {"downButtonEquippedObject", down + "/Equipped"},
+                   {"gunTypeText", root + "/Caption"},
+                   {"vcamIndex", static_cast<int>(i)},
+                   {"gunIndex", static_cast<int>(2 * i)}};
+    Json rect = UiRect({0.5f, 1}, {(col - (kColumns - 1) * 0.5f) * kColumnStep, -kTopGap - kCardHeight * kScale * 0.5f - line * kLineStep},
+                       {kCardWidth, kCardHeight});
+    Json row = {{"name", rowName},
+                {"layer", "UI"},
+                {"scale", Vec({kScale, kScale, 1})},
+                {"components", Json::array({std::move(rect), UiImage("RoundedPanel", "#FFFFFF1F", false, true),
+                                            {{"type", "SkinSelector"}, {"fields", std::move(fields)}}})}};
+    row["children"] = Json::array(
+        {UiObject("Caption", Json::array({UiRect({0.5f, 1}, {0, -52}, {kCardWidth - 20, 96}),
+                                          {{"type", "Text"},
+                                           {"fields", {{"text", t.gunName}, {"fontSize", 44}, {"bold", true},
+                                                       {"wrap", true}, {"bestFit", true}, {"minFontSize", 28},
+                                                       {"raycastTarget", false}, {"outlineWidth", 4},
+                                                       {"outlineColor", "#1A1A26FF"}}}}})),
+         variant("Base", 95, "#FFFFFF", false), variant("Skin", -200, skinColor, true)});
+    rows.push_back(std::move(row));
+  }
+  return {{"name", "Rows"},
+          {"layer", "UI"},
+          {"components", Json::array({{{"type", "RectTransform"},
+                                       {"fields", {{"anchorMin", Json::array({0, 0})},
+                                                   {"anchorMax", Json::array({1, 1})},
+                                                   {"anchoredPosition", Json::array({0, 0})},
+                                                   {"sizeDelta", Json::array({0, 0})}}}}})},
+          {"children", std::move(rows)}};
+}
+
 }  // namespace
 
 const std::vector<std::string>& WeaponGenerator::TierNames() {
@@ -756,15 +987,23 @@ bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std:
 
   Json lengths = Json::array();
   for (const Tier& t : tiers) {
-    out.push_back({"assets/prefabs/weapons/" + t.name + ".json",
-                   LevelGenerator::Format(BuildTier(t, withGun->get<bool>() ? Use::Game : Use::Shape, t.name))});
+    out.push_back({"assets/prefabs/weapons/" + t.root + ".json",
+                   LevelGenerator::Format(BuildTier(t, withGun->get<bool>() ? Use::Game : Use::Shape, t.root))});
     const float length = t.bounds.max.z - t.bounds.min.z;
     const int rounded = static_cast<int>(std::ceil(length - 1e-3f));
     lengths.push_back(rounded);
     if (summaries)
       summaries->push_back({t.name, t.gunName, t.capacity, t.damage, t.fireInterval, t.range, length, rounded});
   }
+  // The skins follow the fifteen base tiers, in the same order.
+  for (const Tier& t : tiers) {
+    const Tier skinned = Skinned(t);
+    out.push_back({"assets/prefabs/weapons/" + skinned.root + ".json",
+                   LevelGenerator::Format(BuildTier(skinned, withGun->get<bool>() ? Use::Game : Use::Shape, skinned.root))});
+  }
   out.push_back({"assets/scenes/Armory.json", LevelGenerator::Format(BuildArmory(tiers, withGun->get<bool>()))});
+  out.push_back({"assets/prefabs/Shop/Showcase.json", LevelGenerator::Format(BuildShowcase(tiers))});
+  out.push_back({"assets/prefabs/Shop/Rows.json", LevelGenerator::Format(BuildShopRows(tiers))});
   out.push_back({"tools/weapons/lengths.json", LevelGenerator::Format({{"weponLenghts", lengths}})});
   return true;
 }

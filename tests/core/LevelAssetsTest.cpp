@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "core/EnvironmentManager.h"
@@ -115,6 +116,7 @@ TEST(LevelAssets, TheGeneratorRefusesARecipeThatDoesNotFit) {
 TEST(LevelAssets, TrackObjectsArePlacedWithTheirHiddenRewards) {
   Json recipe = Recipe();
   recipe["style"]["stickmanTemplate"] = "prefabs/Stickman";
+  recipe["levels"][0]["length"] = 140;
   recipe["levels"][0]["track"] = Json::parse(R"([
     {"stickmen": 3, "z": 12},
     {"stickmen": 2, "z": 20, "x": 1.5, "formation": "line"},
@@ -164,6 +166,63 @@ TEST(LevelAssets, TrackObjectsArePlacedWithTheirHiddenRewards) {
   recipe["style"].erase("stickmanTemplate");
   EXPECT_FALSE(LevelGenerator::Generate(recipe, "recipe.json", out, error));
   EXPECT_THAT(error, HasSubstr("/levels/0/track/0: stickmen need /style/stickmanTemplate"));
+}
+
+// A varianted level's sections carry their own objects, placed from the section's start
+// and named under the section, so only the section the level start activates has them.
+TEST(LevelAssets, EachVariantSectionHasItsOwnTrack) {
+  Json recipe = Recipe();
+  Json& level = recipe["levels"][0];
+  level["length"] = 60;
+  level.erase("track");
+  level["variants"] = Json::parse(R"({"short": 40, "long": 100,
+    "shortTrack": [{"target": "prefabs/Targets/Block", "z": 10, "health": 5, "damage": 1, "rewards": 1}],
+    "longTrack": [{"stickmen": 2, "z": 30}, {"gates": [4, -2], "z": 80}]})");
+  std::vector<LevelGenerator::Output> out;
+  std::string error;
+  ASSERT_TRUE(LevelGenerator::Generate(recipe, "recipe.json", out, error)) << error;
+  const Json file = Json::parse(out[0].text);
+  auto objectsOf = [&](const std::string& section) {
+    for (const Json& child : file["children"])
+      if (child["name"] == section)
+        for (const Json& c : child["children"])
+          if (c["name"] == "Track Objects") return c["children"];
+    return Json::array();
+  };
+  const Json shortObjects = objectsOf("Short"), longObjects = objectsOf("Long");
+  ASSERT_EQ(shortObjects.size(), 1u);
+  EXPECT_EQ(shortObjects[0]["position"], Json::parse("[0, 0, 70]"));
+  EXPECT_EQ(shortObjects[0]["overrides"][0]["fields"]["breakeRewards"],
+            Json::parse(R"(["Level 1/Short/Track Objects/Target 1/Reward 1"])"));
+  ASSERT_EQ(longObjects.size(), 2u);
+  EXPECT_EQ(longObjects[1]["name"], "Gates 1");
+  EXPECT_EQ(longObjects[1]["position"], Json::parse("[0, 0, 140]"));
+  for (const Json& child : file["children"]) EXPECT_NE(child["name"], "Track Objects") << "the common part is empty";
+
+  level["variants"]["longTrack"][0]["z"] = 120;
+  EXPECT_FALSE(LevelGenerator::Generate(recipe, "recipe.json", out, error));
+  EXPECT_THAT(error, HasSubstr("/levels/0/variants/longTrack/0/z: expected a number from 0 to 100"));
+}
+
+}  // namespace
+}  // namespace rs::test
+
+namespace rs::test {
+namespace {
+
+// Every level is a layout of its own: no two main or bonus levels lay the same track
+// (the common part with both variant sections).
+TEST(LevelAssets, NoTwoLevelsShareALayout) {
+  const Json recipe = Recipe();
+  std::map<std::string, std::string> seen;
+  for (const char* list : {"levels", "bonusLevels"})
+    for (const Json& level : recipe[list]) {
+      Json layout = {level.value("track", Json::array()), level.value("variants", Json::object())};
+      const std::string name = std::string(list) + " " + std::to_string(level.value("no", level.value("index", 0)));
+      const auto [it, fresh] = seen.emplace(layout.dump(), name);
+      EXPECT_TRUE(fresh) << name << " lays the same track as " << it->second;
+      EXPECT_FALSE(level.value("track", Json::array()).empty()) << name << " has an empty track";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "SpineFixture.h"
 #include "core/LoadingScreen.h"
 #include "core/SceneLoader.h"
+#include "economy/ShopManager.h"
 #include "platform/core/Paths.h"
 #include "platform/scene/Time.h"
 #include "platform/ui/Image.h"
@@ -127,9 +128,11 @@ TEST_F(LoadingScreensTest, TheBarShowsTheLoadProgressInPercent) {
 
 TEST_F(LoadingScreensTest, TheShopGoesBackToTheGame) {
   ASSERT_TRUE(tw.LoadScene("Shop"));
-  tw.Seconds(1.9f);
-  EXPECT_EQ(SceneManager::ActiveSceneName(), "Shop");
-  tw.Seconds(0.2f);
+  tw.Seconds(2.5f);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "Shop") << "the shop stays until the player leaves it";
+  ASSERT_NE(ShopManager::Instance(), nullptr);
+  ShopManager::Instance()->BackToGame();
+  tw.Frames(1);
   EXPECT_EQ(SceneManager::ActiveSceneName(), "Game");
   ASSERT_NE(GameManager::Instance(), nullptr);
 }

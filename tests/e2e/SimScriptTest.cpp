@@ -176,7 +176,7 @@ TEST_F(SimScriptTest, ABadLineOrAFailedExpectStopsWithItsLineNumber) {
       {"say\n", "", 3, "play.txt:1: usage: say TEXT"},
       {"call gun 15\n", "", 3, "play.txt:1: I must be a weapon tier from 0 to 14"},
       {"call gun 1\n", "--scene Shop", 3, "play.txt:1: the scene has no gun manager with a gun"},
-      {"say Ad Not Loaded.\n", "--scene Shop", 3, "play.txt:1: the scene has no FloatingText"},
+      {"say Ad Not Loaded.\n", "--scene Targets", 3, "play.txt:1: the scene has no FloatingText"},
       {"call revive\n", "", 3, "play.txt:1: the revive countdown is not running"},
       {"call skip\n", "--scene Shop", 3, "play.txt:1: the scene has no RevivePanel"},
       {"press CloseButton\n", "", 3,

@@ -134,6 +134,42 @@ TEST(WindowProgram, ARewardedVideoCoversTheGameWithItsCountdownAndCloseButton) {
   EXPECT_LT(std::abs(int(close[0]) - int(close[2])), 25) << "grey, not the panel";
 }
 
+// The levels' contact sheet: a tile per level in a row (the label band over the
+// track's columns), each with a picture in its first column.
+TEST(WindowProgram, TheOverviewHasATileWithAPictureForEachLevel) {
+  if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
+  rs::test::ScratchDir dir;
+  const std::string png = dir.In("levels.png");
+  ProgramRun r = Shell("xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
+                       dir.Path() + " --overview " + png + " --levels 1-3");
+  ASSERT_EQ(r.status, 0) << r.out;
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels;
+  std::string why;
+  ASSERT_TRUE(ReadPng(png, w, h, pixels, why)) << why;
+  // Padding 6, label 22, columns 96 × 480 two apart.
+  constexpr int kPad = 6, kLabel = 22, kColumnW = 96, kColumnH = 480;
+  EXPECT_EQ(h, kPad + kLabel + kColumnH + kPad);
+  const int tileW = (w - kPad) / 3 - kPad;
+  const int columns = (tileW + 2) / (kColumnW + 2);
+  ASSERT_GE(columns, 1);
+  ASSERT_EQ(w, kPad + 3 * (kPad + columns * kColumnW + (columns - 1) * 2)) << "three tiles of whole columns";
+  for (int tile = 0; tile < 3; ++tile) {
+    const int x0 = kPad + tile * (tileW + kPad), y0 = kPad + kLabel;
+    std::unordered_set<uint32_t> colours;
+    for (int y = y0; y < y0 + kColumnH; ++y)
+      for (int x = x0; x < x0 + kColumnW; ++x) {
+        const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        colours.insert(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16);
+      }
+    EXPECT_GT(colours.size(), 50u) << "level " << tile + 1 << ": a drawn track, not a flat fill";
+    int label = 0;
+    for (int y = kPad; y < y0; ++y)
+      for (int x = x0; x < x0 + 40; ++x) label += pixels[(size_t(y) * size_t(w) + size_t(x)) * 4] > 200;
+    EXPECT_GT(label, 20) << "level " << tile + 1 << ": its number is written";
+  }
+}
+
 TEST(WindowProgram, WithoutADisplayItSaysSoAndExits3) {
   rs::test::ScratchDir dir;
   ProgramRun r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RUNSHOT_WINDOW_EXE) +
@@ -143,7 +179,9 @@ TEST(WindowProgram, WithoutADisplayItSaysSoAndExits3) {
 }
 
 TEST(WindowProgram, RefusesBadFlags) {
-  for (const char* args : {"--quality 7", "--bench-frames x", "--screenshot", "--bogus"}) {
+  for (const char* args : {"--quality 7", "--bench-frames x", "--screenshot", "--bogus", "--overview",
+                           "--levels 2-5", "--overview a.png --levels 0-3", "--overview a.png --levels 5-2",
+                           "--overview a.png --levels 81", "--overview a.png --levels 1-x"}) {
     ProgramRun r = Shell(std::string(RUNSHOT_WINDOW_EXE) + " " + args);
     EXPECT_EQ(r.status, 2) << args << ": " << r.out;
   }

@@ -107,8 +107,14 @@ TEST_F(GunManagerTest, TheStoredSelectionIsRepairedExtendedAndObeyed) {
   } cases[] = {
       {R"({"weaponFlags":[0],"isSkinUnlockedFlags":[1]})", R"({"weaponFlags":[0,0,0],"isSkinUnlockedFlags":[1,0,0]})",
        "Medium", false},
-      {R"({"weaponFlags":[0,1,0,0],"isSkinUnlockedFlags":[0,1,0,0]})",
-       R"({"weaponFlags":[0,1,0,0],"isSkinUnlockedFlags":[0,1,0,0]})", "Medium Skin", false},
+      {R"({"weaponFlags":[0,1,0],"isSkinUnlockedFlags":[0,1,0]})",
+       R"({"weaponFlags":[0,1,0],"isSkinUnlockedFlags":[0,1,0]})", "Medium Skin", false},
+      // Entries for weapons that do not exist are dropped.
+      {R"({"weaponFlags":[0,1,0,1],"isSkinUnlockedFlags":[0,1,0,1,1]})",
+       R"({"weaponFlags":[0,1,0],"isSkinUnlockedFlags":[0,1,0]})", "Medium Skin", true},
+      // A flag is 0 or 1; anything else reads as 0 (plain, locked).
+      {R"({"weaponFlags":[0,2,0],"isSkinUnlockedFlags":[1,-1,7]})",
+       R"({"weaponFlags":[0,0,0],"isSkinUnlockedFlags":[1,0,0]})", "Medium", true},
       {"not json", R"({"weaponFlags":[0,0,0],"isSkinUnlockedFlags":[0,0,0]})", "Medium", true},
       {R"({"weaponFlags":["a"],"isSkinUnlockedFlags":[0]})", R"({"weaponFlags":[0,0,0],"isSkinUnlockedFlags":[0,0,0]})",
        "Medium", true},

@@ -55,7 +55,8 @@ TEST(WeaponAssets, TheCommittedFilesAreWhatTheRecipeGives) {
   std::vector<WeaponGenerator::TierSummary> tiers;
   std::string error;
   ASSERT_TRUE(WeaponGenerator::GenerateFromFile(RecipeFile(), files, error, &tiers)) << error;
-  ASSERT_EQ(files.size(), 15u + 2u);
+  // The tiers, their skins, the showroom, the lengths, the shop's preview and rows.
+  ASSERT_EQ(files.size(), 15u + 15u + 4u);
   for (const auto& f : files)
     EXPECT_TRUE(ReadText(SourceRoot() + "/" + f.path) == f.text) << f.path << " differs from the recipe: run runshot-weapongen";
 
@@ -132,6 +133,49 @@ TEST(WeaponAssets, EachTierHoldsItsCapacityOfPosedSlotsInOrder) {
     const float muzzle = root.Find("Mount/GunParts/FiringPoint")->position().z;
     for (Transform* d : dummies) EXPECT_LE(d->position().z, muzzle);
     tw.world().DestroyImmediate(gun);
+  }
+}
+
+// Each skin is its weapon in another look: the same type, slots and poses, its own
+// name, its figures in the skin's colours with every slot of its pattern in the accent.
+TEST(WeaponAssets, EachSkinIsItsWeaponInOtherColours) {
+  const Json recipe = Recipe();
+  TestWorld tw;
+  for (size_t i = 0; i < WeaponGenerator::TierNames().size(); ++i) {
+    const std::string& name = WeaponGenerator::TierNames()[i];
+    SCOPED_TRACE(name);
+    const Json& skin = recipe["tiers"][i]["skin"];
+    GameObject* base = tw.Instantiate("prefabs/weapons/" + name);
+    GameObject* skinned = tw.Instantiate("prefabs/weapons/" + name + "Skin");
+    ASSERT_TRUE(base && skinned);
+    EXPECT_EQ(skinned->name(), name + "Skin");
+    Gun* baseGun = base->GetComponent<Gun>();
+    Gun* skinGun = skinned->GetComponent<Gun>();
+    ASSERT_TRUE(baseGun && skinGun);
+    EXPECT_EQ(ComponentRegistry::Instance().TypeOf(*skinGun), ComponentRegistry::Instance().TypeOf(*baseGun));
+    EXPECT_EQ(skinGun->gunName, skin["gunName"].get<std::string>());
+    EXPECT_EQ(skinGun->damage, baseGun->damage);
+    std::vector<Transform*> a, b;
+    CollectDummies(base->transform(), a);
+    CollectDummies(skinned->transform(), b);
+    ASSERT_EQ(a.size(), b.size());
+    Color accent;
+    if (skin.contains("accent")) ASSERT_TRUE(Color::FromHex(skin["accent"].get<std::string>().c_str(), accent));
+    const std::string pattern = skin.value("pattern", "plain");
+    const int every = pattern == "stripes" ? 2 : pattern == "bands" ? 3 : pattern == "dots" ? 5 : 0;
+    int recoloured = 0;
+    for (size_t k = 0; k < a.size(); ++k) {
+      EXPECT_EQ(a[k]->localPosition(), b[k]->localPosition()) << k;
+      EXPECT_EQ(a[k]->Find("Model/Hips/Spine/UpperArm.L")->localRotation(),
+                b[k]->Find("Model/Hips/Spine/UpperArm.L")->localRotation()) << k;
+      const Color ca = a[k]->Find("Model")->gameObject().GetComponent<SkinnedMeshRenderer>()->color;
+      const Color cb = b[k]->Find("Model")->gameObject().GetComponent<SkinnedMeshRenderer>()->color;
+      if (every && static_cast<int>(k) % every == every - 1) EXPECT_EQ(cb, accent) << k;
+      recoloured += ca != cb;
+    }
+    EXPECT_GE(recoloured * 2, static_cast<int>(a.size())) << "most figures change colour";
+    tw.world().DestroyImmediate(base);
+    tw.world().DestroyImmediate(skinned);
   }
 }
 
@@ -286,6 +330,11 @@ TEST(WeaponAssets, TheGeneratorRefusesARecipeThatDoesNotFit) {
       {"/tiers/0/parts/0/name", "Barrel", "/tiers/0/parts/0/name: expected one of Body, TopPart, Drum, Cylinder"},
       {"/tiers/0/colors/slide", "silver", "recipe.json: /tiers/0/colors/slide: expected a colour \"#RRGGBB\""},
       {"/tiers/4/fireInterval", 0, "recipe.json: /tiers/4/fireInterval: expected a number from 0.01 to 10"},
+      {"/tiers/0/skin", nullptr, "recipe.json: /tiers/0/skin: missing"},
+      {"/tiers/0/skin/colors/frame", nullptr, "/tiers/0/skin/colors: expected a colour for \"frame\", as the tier has"},
+      {"/tiers/0/skin/colors/gold", "#FFD700", "/tiers/0/skin/colors/gold: expected only the tier's colour names"},
+      {"/tiers/0/skin/pattern", "zebra", "/tiers/0/skin/pattern: expected plain, stripes, bands or dots"},
+      {"/tiers/0/skin/accent", nullptr, "/tiers/0/skin/accent: missing"},
   };
   for (const auto& c : cases) {
     Json recipe = Recipe();

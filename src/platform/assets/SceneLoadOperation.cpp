@@ -1,8 +1,11 @@
 #include "platform/assets/SceneLoadOperation.h"
 
+#include <algorithm>
+
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/Log.h"
+#include "platform/scene/BackgroundLoadPacer.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {
@@ -15,6 +18,7 @@ void SceneLoadOperation::Start(SceneGraph& world, std::shared_ptr<SceneLoadOpera
   world_ = &world;
   loadSeconds_ = world.scenes().backgroundLoadSeconds;
   startedAt_ = world.clock().unscaledTime;
+  serial_ = ++world.scenes().backgroundLoadsBegun;
   const bool paced = loadSeconds_ > 0;  // then the frame hook alone sets the progress
   worker_ = Worker([this, paced] {
     std::string error;
@@ -33,18 +37,19 @@ void SceneLoadOperation::Start(SceneGraph& world, std::shared_ptr<SceneLoadOpera
 void SceneLoadOperation::FrameBegin(SceneGraph& world) {
   if (done_) return;
   if (!sawReady_) {
+    bool read = false;
     if (loadSeconds_ > 0) {
       const double elapsed = world.clock().unscaledTime - startedAt_;
       // The small slack keeps the frame sums of 1/60 s from costing a frame.
-      if (elapsed < loadSeconds_ - 1e-6) {
-        progress_.store(static_cast<float>(0.9 * elapsed / loadSeconds_), std::memory_order_relaxed);
-        return;
-      }
-      if (worker_.joinable()) worker_.join();  // the time is up: the read ends here
-      progress_.store(0.9f, std::memory_order_relaxed);
-    } else if (!ready_.load(std::memory_order_acquire)) {
-      return;
+      read = elapsed >= loadSeconds_ - 1e-6;
+      if (!read) progress_.store(static_cast<float>(0.9 * std::min(1.0, elapsed / loadSeconds_)), std::memory_order_relaxed);
+    } else {
+      read = ready_.load(std::memory_order_acquire);
     }
+    if (BackgroundLoadPacer* pacer = world.scenes().loadPacer) read = pacer->LoadRead(serial_, read);
+    if (!read) return;
+    if (worker_.joinable()) worker_.join();  // the time is up: the read ends here
+    progress_.store(0.9f, std::memory_order_relaxed);
     sawReady_ = true;  // one whole frame at 0.9 first
     return;
   }

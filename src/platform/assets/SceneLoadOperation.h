@@ -53,6 +53,7 @@ class SceneLoadOperation {
   bool sawReady_ = false;
   float loadSeconds_ = 0;  // > 0: ready after this long on the frame clock
   double startedAt_ = 0;   // the unscaled frame clock when the load began
+  int serial_ = 0;         // the world's count of background loads, this one included
   bool allowActivation_ = true;
   bool done_ = false;
   bool succeeded_ = false;

@@ -383,6 +383,26 @@ float Stock(Vector2 q, float x0, float y0, float y1, float x1, float buttTop, fl
   return Polygon(q, v) - 4;
 }
 
+void DrawWeaponPistol(Paint& p) {
+  auto body = [](Vector2 q) {
+    float d = Box(q, {236, 118}, {104, 17}, 5);                         // slide
+    d = Union(d, Box(q, {248, 96}, {84, 9}, 3));                        // frame under the slide
+    d = Union(d, Box(q, {330, 140}, {5, 7}, 2));                        // front sight
+    d = Union(d, Box(q, {146, 140}, {8, 6}, 2));                        // rear sight
+    d = Union(d, Box(q, {166, 56}, {26, 48}, 10, -16));                 // grip
+    return Union(d, TriggerGuard(q, {224, 78}, 16));
+  };
+  p.Fill(body, kWeaponBody);
+  p.Fill([](Vector2 q) { return Box(q, {166, 52}, {16, 36}, 8, -16); }, kWeaponShade);
+  p.Fill(
+      [](Vector2 q) {
+        float d = Box(q, {236, 128}, {96, 2.5f}, 1);
+        for (int i = 0; i < 5; ++i) d = Union(d, Box(q, {160.0f + 9.0f * float(i), 118}, {2, 11}, 1));  // slide serrations
+        return Union(d, Circle(q, {340, 118}, 4));
+      },
+      kWeaponDetail);
+}
+
 void DrawWeaponRevolver(Paint& p) {
   auto body = [](Vector2 q) {
     float d = Box(q, {282, 118}, {84, 12}, 4);                          // barrel
@@ -738,6 +758,7 @@ const Recipe kRecipes[] = {
     {"Gun", 128, 128, {}, kWhite, DrawGun},
     {"ButtonGreen", 128, 128, {48, 48, 48, 48}, {0.16f, 0.58f, 0.30f, 1}, DrawButtonGreen},
     {"ButtonGrey", 128, 128, {48, 48, 48, 48}, {0.52f, 0.55f, 0.62f, 1}, DrawButtonGrey},
+    {"WeaponPistol", kWeaponWidth, kWeaponHeight, {}, kWhite, DrawWeaponPistol},
     {"WeaponRevolver", kWeaponWidth, kWeaponHeight, {}, kWhite, DrawWeaponRevolver},
     {"WeaponUzi", kWeaponWidth, kWeaponHeight, {}, kWhite, DrawWeaponUzi},
     {"WeaponShotgun", kWeaponWidth, kWeaponHeight, {}, kWhite, DrawWeaponShotgun},

@@ -13,8 +13,8 @@
 //   (rewarded-video badge), "Heart"; "ButtonGreen" and "ButtonGrey" (square
 //   button faces on a darker lip, 9-slice, 48-pixel borders: a setting on / off).
 // Weapon pictures, white with light grey shading (side views, muzzle right, 400 × 176):
-//   "Weapon" + the weapon's template name, for every weapon after the pistol:
-//   "WeaponRevolver", "WeaponUzi", … "WeaponMinigun".
+//   "Weapon" + the weapon's template name, for every weapon of the ladder:
+//   "WeaponPistol", "WeaponRevolver", "WeaponUzi", … "WeaponMinigun".
 // Inline sprites of rich text (<sprite=N>): 0 Money, 1 Video, 2 Star, 3 Heart,
 //   4 Gift, 5 Lock, 6 Check, 7 Cross, 8 Play, 9 Gun, 10 Gear, 11 Arrow, 12 Hand,
 //   13 Sound, 14 SoundOff, 15 Vibration, 16 VibrationOff.

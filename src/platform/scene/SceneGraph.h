@@ -18,6 +18,7 @@
 
 namespace rs {
 
+class BackgroundLoadPacer;
 class CoroutineScheduler;
 
 class SceneGraph {
@@ -129,6 +130,10 @@ class SceneGraph {
     /// however fast its worker reads (headless runs, so that they repeat); 0: it is
     /// ready as soon as its worker has read the file.
     float backgroundLoadSeconds = 0;
+    /// When set, decides when each background load counts as read instead (not owned).
+    BackgroundLoadPacer* loadPacer = nullptr;
+    /// Background loads begun in this world so far (a load's serial number).
+    int backgroundLoadsBegun = 0;
   };
   SceneSlot& scenes() { return scenes_; }
   bool quitRequested() const { return quitRequested_; }

@@ -65,6 +65,9 @@ void World::Frame(float realSeconds) {
   if (inputSource_) inputSource_->Poll(eventScratch_);
   input_.BeginFrame(eventScratch_);
   input_.BeginTextFrame(inputSource_);
+  if (inputTape_)
+    inputTape_->Append(realSeconds, input_.screenWidth(), input_.screenHeight(), eventScratch_, input_.typedText(),
+                       input_.keysPressed());
 
   Services::Tick(realSeconds);
   Audio::Tick();  // delayed voices that are due start now

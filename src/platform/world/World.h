@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input/Input.h"
+#include "platform/input/InputTape.h"
 #include "platform/scene/SceneGraph.h"
 
 namespace rs {
@@ -38,6 +39,9 @@ class World : public SceneGraph {
   TweenManager& tweens() { return *tweens_; }
   /// Input source polled at each frame start (not owned; nullptr: no input).
   void SetInputSource(InputSource* source) { inputSource_ = source; }
+  /// Tape that each frame's input is noted on as it reaches the input state, whatever
+  /// the source (not owned; nullptr: none). A record of the run keeps it.
+  void SetInputTape(InputTape* tape) { inputTape_ = tape; }
   /// Physics stepped after the updates (not owned; nullptr: none). A new world has the
   /// system the physics backend registered (PhysicsSystem::SetDefaultFactory).
   void SetPhysics(PhysicsSystem* physics);
@@ -49,6 +53,7 @@ class World : public SceneGraph {
  private:
   InputState input_;
   InputSource* inputSource_ = nullptr;
+  InputTape* inputTape_ = nullptr;
   std::vector<PointerEvent> eventScratch_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<PhysicsSystem> defaultPhysics_;  // made by the registered backend; outlives the objects

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/AssetsTestSupport.h"
+#include "platform/scene/BackgroundLoadPacer.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
 
@@ -124,6 +125,43 @@ TEST_F(SceneManagerTest, HeadlessBackgroundLoadFollowsTheFrameClock) {
     runs.push_back(progress);
   }
   EXPECT_EQ(runs[0], runs[1]);
+}
+
+TEST_F(SceneManagerTest, APacerDecidesTheFrameALoadIsRead) {
+  // A replay makes each load read in the frame its record names, earlier or later
+  // than the world's own rule would; the switch follows a frame at 0.9 later.
+  struct FramePacer : BackgroundLoadPacer {
+    int readyAtFrame = 0, frame = 0;
+    std::vector<int> asked;
+    bool LoadRead(int serial, bool) override {
+      asked.push_back(serial);
+      return frame >= readyAtFrame;
+    }
+  };
+  for (const float loadSeconds : {0.0f, HeadlessDriver::kBackgroundLoadSeconds}) {
+    for (const int readyAt : {2, 45}) {
+      SCOPED_TRACE(::testing::Message() << loadSeconds << " s loads, read at frame " << readyAt);
+      world().scenes().backgroundLoadSeconds = loadSeconds;
+      FramePacer pacer;
+      pacer.readyAtFrame = readyAt;
+      world().scenes().loadPacer = &pacer;
+      ASSERT_TRUE(SceneManager::LoadSceneNow("Menu"));
+      const int serial = world().scenes().backgroundLoadsBegun + 1;
+      auto op = SceneManager::LoadSceneAsync("Arena");
+      for (pacer.frame = 1; pacer.frame <= readyAt; ++pacer.frame) {
+        // Before its frame the load waits even when its file was read long ago.
+        if (pacer.frame == readyAt - 1) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        tw.Frames(1);
+        EXPECT_FALSE(op->isDone()) << "frame " << pacer.frame;
+      }
+      EXPECT_EQ(op->progress(), 0.9f);
+      tw.Frames(1);
+      EXPECT_TRUE(op->succeeded());
+      EXPECT_EQ(SceneManager::ActiveSceneName(), "Arena");
+      EXPECT_EQ(pacer.asked, std::vector<int>(size_t(readyAt), serial)) << "asked once a frame until read";
+      world().scenes().loadPacer = nullptr;
+    }
+  }
 }
 
 TEST_F(SceneManagerTest, BackgroundLoadWaitsForActivation) {
