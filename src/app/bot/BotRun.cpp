@@ -186,7 +186,10 @@ BotRun::Outcome BotRun::Play(std::string& why) {
   startTime_ = static_cast<float>(world.clock().time);
   int revives = 0;
   // RUNSHOT_BOT_TRACE=1 logs what the bot sees and decides, for tuning.
-  static const bool trace = std::getenv("RUNSHOT_BOT_TRACE") != nullptr;
+  // RUNSHOT_BOT_TRACE=N logs every Nth frame.
+  static const char* traceText = std::getenv("RUNSHOT_BOT_TRACE");
+  static const bool trace = traceText != nullptr;
+  static const int traceEvery = std::max(1, traceText ? std::atoi(traceText) : 1);
   if (trace) {
     for (const TrackItem& it : view_.items())
       Log::Info("bot: item " + std::to_string(static_cast<int>(it.kind)) + " x " + std::to_string(it.xMin) + ".." +
@@ -229,14 +232,14 @@ BotRun::Outcome BotRun::Play(std::string& why) {
       }
       target = lane_;
     }
-    if (trace && ++frame % 10 == 0)
-      Log::Info("bot: z " + std::to_string(s.front) + " x " + std::to_string(s.x) + " -> " + std::to_string(target) +
+    if (trace && ++frame % traceEvery == 0)
+      Log::Info("bot: z " + std::to_string(s.front) + " back " + std::to_string(s.back) + " x " + std::to_string(s.x) + " -> " + std::to_string(target) +
                 " held " + std::to_string(s.stickmen) + " dmg " + std::to_string(s.damage) + " ahead " +
                 std::to_string(view_.ahead().size()) + " finger " + std::to_string(FingerFor(target)) + " pressed " +
                 std::to_string(LinearCharacterController::Instance()->isPressedOnScreen) + " start " +
                 std::to_string(LinearCharacterController::Instance()->mouseStartPos) + " cur " +
                 std::to_string(LinearCharacterController::Instance()->mouseCurrentPos));
-    if (trace && frame % 10 == 0) {
+    if (trace && frame % traceEvery == 0) {
       std::string scores;
       for (float lane = s.minX; lane <= s.maxX + 0.01f; lane += 0.825f)
         scores += " " + std::to_string(pilot_.Score(s, view_.ahead(), lane)).substr(0, 6);
