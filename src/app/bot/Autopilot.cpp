@@ -128,6 +128,19 @@ float Autopilot::ScoreLane(const Situation& s, std::span<const TrackItem> items,
   const float lateral = std::max(s.lateralSpeed, 0.1f);
   float score = -k.movePenalty * std::fabs(lane - s.x);
   int held = s.stickmen;
+  // The gun as the group's count makes it: the first tier with room for them all.
+  int damage = s.damage;
+  float interval = s.fireInterval, burn = s.burnPerSecond;
+  int tierHeld = held;
+  auto regun = [&] {
+    if (s.tiers <= 0 || held == tierHeld) return;
+    tierHeld = held;
+    int t = 0;
+    while (t + 1 < s.tiers && s.ladder[t].capacity < held) ++t;
+    damage = s.ladder[t].damage;
+    interval = s.ladder[t].fireInterval;
+    burn = s.ladder[t].burnPerSecond;
+  };
   float gunFreeAt = 0;  // seconds from now until the gun has finished with the targets before
   float airFrom = 1e9f, airTo = -1e9f;  // the stretch a ramp's jump flies over
   int spent[kMostPairs];
@@ -225,18 +238,19 @@ float Autopilot::ScoreLane(const Situation& s, std::span<const TrackItem> items,
         // once the ray is on the target, the target is in range and the gun is done
         // with what stood before it, and stops at contact.
         float dealt = 0;
-        if (s.damage > 0 && it.health > 0) {
+        regun();
+        if (damage > 0 && it.health > 0) {
           const float tAlign = SecondsToAlign(s.x, lane, s.fireOffsetX, lateral, ix - halfW, ix + halfW);
           const float tRange = std::max(it.zMin - s.fireZ - s.range, 0.0f) / speed;
           const float tStart = std::max({tAlign, tRange, gunFreeAt});
           if (t > tStart) {
             const float window = t - tStart;
-            const float shots = std::floor(window / s.fireInterval) + 1;
-            dealt = shots * static_cast<float>(s.damage) + s.burnPerSecond * window;
+            const float shots = std::floor(window / interval) + 1;
+            dealt = shots * static_cast<float>(damage) + burn * window;
             gunFreeAt = t;
             if (dealt >= static_cast<float>(it.health)) {
-              const float needed = std::ceil(static_cast<float>(it.health) / static_cast<float>(s.damage));
-              gunFreeAt = std::min(t, tStart + (needed - 1) * s.fireInterval + 1.0f / 60.0f);
+              const float needed = std::ceil(static_cast<float>(it.health) / static_cast<float>(damage));
+              gunFreeAt = std::min(t, tStart + (needed - 1) * interval + 1.0f / 60.0f);
               if (it.kind != ItemKind::Giant) {
                 score += w * it.reward;
                 break;

@@ -74,6 +74,17 @@ struct Situation {
   float fireInterval = 1;   ///< seconds between shots (as the frames fall)
   float range = 15;         ///< how far the gun's ray reaches from the firing point
   float burnPerSecond = 0;  ///< extra damage a second a shot's effect adds (fire, sparks)
+  /// The weapon ladder, so that a lane's gains and losses change the gun as they would:
+  /// tier i holds up to `capacity[i]` stickmen (0 tiers: the gun above stays as it is).
+  static constexpr int kMostTiers = 15;
+  struct Tier {
+    int capacity = 0;
+    int damage = 0;
+    float fireInterval = 1;
+    float burnPerSecond = 0;
+  };
+  int tiers = 0;
+  Tier ladder[kMostTiers];
 };
 
 /// Tuning of the decision.

@@ -140,6 +140,7 @@ void TrackView::Build(const SceneGraph& scene) {
   shedSeen_ = 0;
   topGun_ = 0;
   burnOf_ = nullptr;
+  situation_ = Situation();
 
   AddStickmen(scene, 0);
   for (Collectable* c : scene.FindObjectsOfType<Collectable>(true)) {
@@ -339,6 +340,26 @@ bool TrackView::Update(float horizon, float dt) {
                                                    : 0.0f;
     }
     s.burnPerSecond = burn_;
+    // The ladder (read once: the tiers do not change but for a skin, which keeps its numbers).
+    if (s.tiers == 0 && guns) {
+      s.tiers = std::min(static_cast<int>(guns->guns.size()), Situation::kMostTiers);
+      for (int i = 0; i < s.tiers; ++i) {
+        const Gun* tier = guns->guns[static_cast<size_t>(i)].Get();
+        Situation::Tier& t = s.ladder[i];
+        t.capacity = tier ? tier->capacity() : 0;
+        t.damage = tier ? tier->damage : 0;
+        t.fireInterval = tier ? (std::floor(tier->_fireInterval * 60.0f + 1e-3f) + 1.0f) / 60.0f : 1.0f;
+        t.burnPerSecond = dynamic_cast<const FlameThrower*>(tier) ? kFirePerSecond
+                          : dynamic_cast<const Taser*>(tier)    ? kSparksPerSecond
+                                                                : 0.0f;
+      }
+      // The group never holds more than its most: the top tier is the last it reaches.
+      for (int i = 0; i < s.tiers; ++i)
+        if (s.ladder[i].capacity >= s.mostStickmen) {
+          s.tiers = i + 1;
+          break;
+        }
+    }
   } else {
     s.damage = 0;
   }
