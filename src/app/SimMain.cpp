@@ -16,6 +16,7 @@
 #include "app/RunRecord.h"
 #include "app/ServiceOverlays.h"
 #include "app/SimScript.h"
+#include "app/bot/BotRun.h"
 #include "core/SceneController.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
@@ -39,7 +40,9 @@ const char* kUsage =
     "--bonus K starts in the bonus level K (Levels/Bonus_K), as the bonus panel enters it.\n"
     "--record FILE writes the run's record (its start and every frame's input); --replay FILE plays\n"
     "a record again in DIR (new or empty) or a temporary directory and prints the same summary.\n"
-    "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n";
+    "--ads decides how every ad video ends (none: no ad is available); default finish after --ad-seconds 2.\n"
+    "--bot [--levels A-B] plays the levels (default: the one the save opens on) like a player and prints\n"
+    "a JSON line per level attempt and one of totals; exit 1 when a level is not won or a run does not end.\n";
 
 // Exit status of a script that does not parse or whose command fails.
 constexpr int kScriptFailed = 3;
@@ -53,10 +56,25 @@ int main(int argc, char** argv) {
   rs::AppOptions options;
   std::string scriptFile;
   bool framesGiven = false;
+  bool bot = false;
+  rs::bot::BotOptions botOptions;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    }
+    if (args[i] == "--bot") {
+      bot = true;
+      continue;
+    }
+    if (args[i] == "--levels") {
+      if (i + 1 >= args.size() || !rs::bot::ParseLevelRange(args[i + 1], botOptions)) {
+        std::fprintf(stderr, "runshot-sim: --levels needs A-B, level numbers from 1 to 1000000, A at most B\n%s",
+                     kUsage);
+        return 2;
+      }
+      ++i;
+      continue;
     }
     if (args[i] == "--script") {
       if (i + 1 >= args.size()) {
@@ -81,6 +99,11 @@ int main(int argc, char** argv) {
 
   std::string optionsError;
   if (!options.replay.empty() && !scriptFile.empty()) optionsError = "--script cannot be given with --replay";
+  if (botOptions.firstLevel > 0 && !bot) optionsError = "--levels goes with --bot";
+  if (bot && !scriptFile.empty()) optionsError = "--bot plays by itself; it takes no --script";
+  if (bot && !options.replay.empty()) optionsError = "--bot cannot be given with --replay (a replay plays the record)";
+  // The bot's first level is the start --level gives, unless --level itself is given.
+  if (bot && botOptions.firstLevel > 0 && options.level == 0) options.level = botOptions.firstLevel;
   if (!optionsError.empty() || !rs::CheckAppOptions(options, optionsError)) {
     std::fprintf(stderr, "runshot-sim: %s\n%s", optionsError.c_str(), kUsage);
     return 2;
@@ -127,6 +150,22 @@ int main(int argc, char** argv) {
   if (!rs::SceneManager::LoadSceneNow(options.scene)) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());
     return 1;
+  }
+  if (bot) {
+    botOptions.takeVideos = options.ads == "finish";
+    botOptions.videoSeconds = static_cast<float>(options.adSeconds);
+    const int status = rs::bot::BotRun(driver, botOptions).Run();
+    world.Quit();
+    // A record of the bot's run holds its input and the game's summary at its end, so a
+    // replay of it can be checked against that summary.
+    if (recorder) {
+      std::string recordError;
+      if (!recorder->Finish(options.record, rs::RunSummaryLine(world), recordError)) {
+        std::fprintf(stderr, "runshot-sim: %s\n", recordError.c_str());
+        return 1;
+      }
+    }
+    return status;
   }
   std::string error;
   bool scriptOk = true;

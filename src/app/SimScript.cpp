@@ -320,35 +320,7 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     case Verb::Touch: driver.Touch({c.a, c.b}); return true;
     case Verb::Drag: driver.Drag({c.a, c.b}, c.c); return true;
     case Verb::Release: driver.Release(); return true;
-    case Verb::Press: {
-      // The script's own held touch is not lifted behind its back.
-      if (driver.touching()) {
-        why = "touch 0 is down (a touch without a release); release it before a press";
-        return false;
-      }
-      // A lift just before (a release, a touch that ended) is played out first, so the
-      // press is a touch of its own.
-      driver.SettleInput();
-      const std::vector<GameObject*> named = ObjectsNamed(driver.world(), c.key);
-      std::vector<std::string> reasons;
-      for (GameObject* go : named) {
-        Vector2 centre;
-        std::string reason = WhyNotPressable(*go, centre);
-        if (!reason.empty()) {
-          reasons.push_back(std::move(reason));
-          continue;
-        }
-        // Down at the centre, up a frame later: the pointer routing clicks it.
-        driver.Touch(centre);
-        driver.RunFrames(1);
-        driver.Release();
-        driver.RunFrames(1);
-        return true;
-      }
-      why = "no active, interactable widget named '" + c.key + "'";
-      if (!reasons.empty()) why += ": " + Joined(reasons);
-      return false;
-    }
+    case Verb::Press: return Press(driver, c.key, why);
     case Verb::ExpectVisible:
     case Verb::ExpectHidden: {
       // One object of the name shown is enough.
@@ -459,6 +431,44 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
     }
   }
   return true;
+}
+
+bool SimScript::Pressable(World& world, const std::string& name) {
+  for (GameObject* go : ObjectsNamed(world, name)) {
+    Vector2 centre;
+    if (WhyNotPressable(*go, centre).empty()) return true;
+  }
+  return false;
+}
+
+bool SimScript::Press(HeadlessDriver& driver, const std::string& name, std::string& why) {
+  // The script's own held touch is not lifted behind its back.
+  if (driver.touching()) {
+    why = "touch 0 is down (a touch without a release); release it before a press";
+    return false;
+  }
+  // A lift just before (a release, a touch that ended) is played out first, so the
+  // press is a touch of its own.
+  driver.SettleInput();
+  const std::vector<GameObject*> named = ObjectsNamed(driver.world(), name);
+  std::vector<std::string> reasons;
+  for (GameObject* go : named) {
+    Vector2 centre;
+    std::string reason = WhyNotPressable(*go, centre);
+    if (!reason.empty()) {
+      reasons.push_back(std::move(reason));
+      continue;
+    }
+    // Down at the centre, up a frame later: the pointer routing clicks it.
+    driver.Touch(centre);
+    driver.RunFrames(1);
+    driver.Release();
+    driver.RunFrames(1);
+    return true;
+  }
+  why = "no active, interactable widget named '" + name + "'";
+  if (!reasons.empty()) why += ": " + Joined(reasons);
+  return false;
 }
 
 Json SimScript::GameSummary() {

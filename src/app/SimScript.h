@@ -80,6 +80,12 @@ class SimScript {
   /// from the store).
   static Json GameSummary();
 
+  /// The `press NAME` command: taps the first object named `name` that a tap would press
+  /// (see above). False with `why` when touch 0 is held or no object qualifies.
+  static bool Press(HeadlessDriver& driver, const std::string& name, std::string& why);
+  /// Whether `press NAME` would tap something now (asks, taps nothing).
+  static bool Pressable(World& world, const std::string& name);
+
  private:
   enum class Verb {
     Wait, Frames, Touch, Drag, Release, Press, Start, Success, Fail, Next, Retry, Gun, Rewarded, Revive, Skip, Say,
