@@ -70,13 +70,13 @@ void ShopManager::Init() {
 }
 
 void ShopManager::SaveSelectedGuns() {
-  WeaponSelectionData record;
+  selectionData.weaponFlags.clear();
+  selectionData.isSkinUnlockedFlags.clear();
   for (const Ref<SkinSelector>& row : skinSelectors) {
-    record.weaponFlags.push_back(row ? row->selectedSkinIndex : 0);
-    record.isSkinUnlockedFlags.push_back(row ? row->isSkinUnlocked : 0);
+    selectionData.weaponFlags.push_back(row ? row->selectedSkinIndex : 0);
+    selectionData.isSkinUnlockedFlags.push_back(row ? row->isSkinUnlocked : 0);
   }
   Log::Info("ShopManager: " + std::to_string(skinSelectors.size()) + " weapons");
-  selectionData = record;
   selectionData.Save();
   Log::Info("Weapon Data Saved.");
 }
