@@ -36,7 +36,7 @@ void ShopManager::Start() {
   LoadSelectedGunObjects();
   if (!skinSelectors.empty())
     if (GunSelector* preview = GunSelector::Instance())
-      preview->SelectGun(skinSelectors[0]->gunIndex + skinSelectors[0]->selectedSkinIndex);
+      preview->SelectGun(skinSelectors[0]->ModelIndex(skinSelectors[0]->selectedSkinIndex));
   Init();
 }
 
@@ -93,8 +93,7 @@ void ShopManager::InspectSelectedGun(SkinSelector& selector, bool isSkin) {
 void ShopManager::EquipSelectedGun() {
   SkinSelector* row = currentSkinSelector.Get();
   if (!row) return;
-  row->selectedSkinIndex = currentButtonIndex;
-  row->MarkSelected(currentButtonIndex);
+  row->Equip(currentButtonIndex);
   SetButtonType(ButtonType::None);
   SaveSelectedGuns();
 }

@@ -65,6 +65,10 @@ class SkinSelector : public Component {
   void SelectSkin(int buttonIndex);
   /// Marks variant `index` as equipped (its button grows, only its mark shows).
   void MarkSelected(int index);
+  /// Variant `index` (0 base, 1 skin) becomes the equipped one, and is marked so.
+  void Equip(int index);
+  /// The preview's display model of variant `index`: the base model, or the skin's after it.
+  int ModelIndex(int index) const { return index != 0 ? gunIndex + 1 : gunIndex; }
   /// The video for this row's skin.
   void OpenRewardedVideoSkin();
   /// The video was watched: the skin is unlocked and equipped, an upgrade granted.
