@@ -122,11 +122,11 @@ void SkinSelector::OpenRewardedVideoSkin() {
     if (ShopManager* shop = ShopManager::Instance()) shop->SetButtonType(ButtonType::None);
 }
 
-const char* SkinSelector::GrantedUpgradeKey(int gunIndex) {
-  static constexpr const char* kKeys[] = {"IncomeIncrementalLevel", "EndDamageIncrementalLevel",
-                                          "EndRangeIncrementalLevel"};
-  const int weapon = gunIndex / 2;
-  return kKeys[((weapon % 3) + 3) % 3];
+const SkinSelector::SkinUpgrade& SkinSelector::UpgradeOf(int weapon) {
+  static constexpr SkinUpgrade kUpgrades[] = {{"IncomeIncrementalLevel", "收入"},
+                                              {"EndDamageIncrementalLevel", "伤害"},
+                                              {"EndRangeIncrementalLevel", "范围"}};
+  return kUpgrades[((weapon % 3) + 3) % 3];
 }
 
 void SkinSelector::HandleOnSkinRewardedVideoFinishedWatching() {
