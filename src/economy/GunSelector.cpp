@@ -1,6 +1,7 @@
 #include "economy/GunSelector.h"
 
 #include "economy/ShopManager.h"
+#include "economy/SkinSelector.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Utf8.h"
@@ -48,11 +49,8 @@ void GunSelector::DeclareFields(FieldList<GunSelector>& f) {
 
 std::string GunSelector::BuffCaption(int index) {
   if (index < 0 || index % 2 == 0) return {};
-  switch (index % 6) {
-    case 1: return "+2 收入";
-    case 3: return "+2 伤害";
-    default: return "+2 范围";
-  }
+  return "+" + std::to_string(SkinSelector::kUnlockGrant) + " " +
+         SkinSelector::UpgradeOf(SkinSelector::WeaponIndex(index)).caption;
 }
 
 int GunSelector::TypedLength(const std::string& name) {

@@ -36,7 +36,7 @@ void ShopManager::Start() {
   LoadSelectedGunObjects();
   if (!skinSelectors.empty())
     if (GunSelector* preview = GunSelector::Instance())
-      preview->SelectGun(skinSelectors[0]->gunIndex + skinSelectors[0]->selectedSkinIndex);
+      preview->SelectGun(skinSelectors[0]->ModelIndex(skinSelectors[0]->selectedSkinIndex));
   Init();
 }
 
@@ -70,13 +70,13 @@ void ShopManager::Init() {
 }
 
 void ShopManager::SaveSelectedGuns() {
-  WeaponSelectionData record;
+  selectionData.weaponFlags.clear();
+  selectionData.isSkinUnlockedFlags.clear();
   for (const Ref<SkinSelector>& row : skinSelectors) {
-    record.weaponFlags.push_back(row ? row->selectedSkinIndex : 0);
-    record.isSkinUnlockedFlags.push_back(row ? row->isSkinUnlocked : 0);
+    selectionData.weaponFlags.push_back(row ? row->selectedSkinIndex : 0);
+    selectionData.isSkinUnlockedFlags.push_back(row ? row->isSkinUnlocked : 0);
   }
   Log::Info("ShopManager: " + std::to_string(skinSelectors.size()) + " weapons");
-  selectionData = record;
   selectionData.Save();
   Log::Info("Weapon Data Saved.");
 }
@@ -93,8 +93,7 @@ void ShopManager::InspectSelectedGun(SkinSelector& selector, bool isSkin) {
 void ShopManager::EquipSelectedGun() {
   SkinSelector* row = currentSkinSelector.Get();
   if (!row) return;
-  row->selectedSkinIndex = currentButtonIndex;
-  row->MarkSelected(currentButtonIndex);
+  row->Equip(currentButtonIndex);
   SetButtonType(ButtonType::None);
   SaveSelectedGuns();
 }

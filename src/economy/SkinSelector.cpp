@@ -95,11 +95,16 @@ void SkinSelector::MarkSelected(int index) {
   SetShown(downButtonEquippedObject, index != 0);
 }
 
+void SkinSelector::Equip(int index) {
+  selectedSkinIndex = index;
+  MarkSelected(index);
+}
+
 void SkinSelector::SelectSkin(int buttonIndex) {
   SizeButtons(buttonIndex);
   if (ShopManager* shop = ShopManager::Instance()) shop->InspectSelectedGun(*this, buttonIndex != 0);
   else Log::Error("SkinSelector: the scene has no ShopManager; nothing is inspected");
-  if (GunSelector* preview = GunSelector::Instance()) preview->SelectGun(buttonIndex != 0 ? gunIndex + 1 : gunIndex);
+  if (GunSelector* preview = GunSelector::Instance()) preview->SelectGun(ModelIndex(buttonIndex));
   if (CameraManager* cameras = CameraManager::Instance()) cameras->ActivateVirtualCamera(vcamIndex, 0);
 }
 
@@ -117,11 +122,11 @@ void SkinSelector::OpenRewardedVideoSkin() {
     if (ShopManager* shop = ShopManager::Instance()) shop->SetButtonType(ButtonType::None);
 }
 
-const char* SkinSelector::GrantedUpgradeKey(int gunIndex) {
-  static constexpr const char* kKeys[] = {"IncomeIncrementalLevel", "EndDamageIncrementalLevel",
-                                          "EndRangeIncrementalLevel"};
-  const int weapon = gunIndex / 2;
-  return kKeys[((weapon % 3) + 3) % 3];
+const SkinSelector::SkinUpgrade& SkinSelector::UpgradeOf(int weapon) {
+  static constexpr SkinUpgrade kUpgrades[] = {{"IncomeIncrementalLevel", "收入"},
+                                              {"EndDamageIncrementalLevel", "伤害"},
+                                              {"EndRangeIncrementalLevel", "范围"}};
+  return kUpgrades[((weapon % 3) + 3) % 3];
 }
 
 void SkinSelector::HandleOnSkinRewardedVideoFinishedWatching() {
@@ -129,8 +134,7 @@ void SkinSelector::HandleOnSkinRewardedVideoFinishedWatching() {
   isSkinUnlocked = 1;
   if (shop) shop->SaveSelectedGuns();
   SetShown(rewardedVideoVisualContent, false);
-  selectedSkinIndex = 1;
-  MarkSelected(1);
+  Equip(1);
   const char* key = GrantedUpgradeKey(gunIndex);
   Prefs::SetInt(key, Mathf::SaturatingAdd(Prefs::GetInt(key, 0), kUnlockGrant));
   Log::Info(std::string("SkinSelector: the skin of weapon ") + std::to_string(WeaponIndex()) + " grants +" +

@@ -65,6 +65,10 @@ class SkinSelector : public Component {
   void SelectSkin(int buttonIndex);
   /// Marks variant `index` as equipped (its button grows, only its mark shows).
   void MarkSelected(int index);
+  /// Variant `index` (0 base, 1 skin) becomes the equipped one, and is marked so.
+  void Equip(int index);
+  /// The preview's display model of variant `index`: the base model, or the skin's after it.
+  int ModelIndex(int index) const { return index != 0 ? gunIndex + 1 : gunIndex; }
   /// The video for this row's skin.
   void OpenRewardedVideoSkin();
   /// The video was watched: the skin is unlocked and equipped, an upgrade granted.
@@ -72,11 +76,22 @@ class SkinSelector : public Component {
   /// The video failed or was closed early: nothing is unlocked.
   void HandleOnSkinRewardedVideoFailedWatching();
 
-  /// The stored upgrade level a skin unlock raises: by weapon (gunIndex / 2), in turn
-  /// income, level-end damage, level-end range.
-  static const char* GrantedUpgradeKey(int gunIndex);
-  /// The weapon type's index of the row (its place in the gun order).
-  int WeaponIndex() const { return gunIndex / 2; }
+  /// What a weapon's skin brings: the stored upgrade level its unlock raises, and that
+  /// upgrade's word in the preview's caption.
+  struct SkinUpgrade {
+    const char* key;
+    const char* caption;
+  };
+  /// The upgrade of weapon type `weapon`'s skin: in turn income, level-end damage,
+  /// level-end range.
+  static const SkinUpgrade& UpgradeOf(int weapon);
+  /// The stored upgrade level a skin unlock raises, for the row whose base model is
+  /// `gunIndex`.
+  static const char* GrantedUpgradeKey(int gunIndex) { return UpgradeOf(WeaponIndex(gunIndex)).key; }
+  /// The weapon type (its place in the gun order) of display model `modelIndex`.
+  static int WeaponIndex(int modelIndex) { return modelIndex / 2; }
+  /// The weapon type's index of the row.
+  int WeaponIndex() const { return WeaponIndex(gunIndex); }
 
  private:
   // The inspected button grows, the other shrinks.

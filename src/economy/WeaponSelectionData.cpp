@@ -57,6 +57,4 @@ WeaponSelectionData WeaponSelectionData::Load(size_t count, std::string_view who
 
 void WeaponSelectionData::Save() const { Prefs::SetRecord(kKey, *this); }
 
-std::string WeaponSelectionData::ToText() const { return JsonRecord::ToText(*this); }
-
 }  // namespace rs

@@ -45,8 +45,6 @@ struct WeaponSelectionData {
   static WeaponSelectionData Load(size_t count, std::string_view who, Found* found = nullptr);
   /// Stores the record under the key, as compact JSON.
   void Save() const;
-  /// The record's text, as it is stored.
-  std::string ToText() const;
 };
 
 RUNSHOT_JSON_RECORD(WeaponSelectionData, weaponFlags, isSkinUnlockedFlags)

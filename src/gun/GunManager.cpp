@@ -81,10 +81,9 @@ void GunManager::Init() {
   const int levelMax = LevelMaxGunIndex();
   maxGunCount = isAllWeaponsUnlocked ? kAllWeaponsCount : levelMax + 1;
 
-  // The same reader as the shop's, so that both see one record, repaired alike.
-  WeaponSelectionData::Found found = WeaponSelectionData::Found::Missing;
-  const WeaponSelectionData record = WeaponSelectionData::Load(gunAssets.size(), "GunManager", &found);
-  const bool readRecord = found == WeaponSelectionData::Found::Read;
+  // The same reader as the shop's, so that both see one record, repaired alike; a
+  // missing or unreadable record reads as zeros (every tier plain).
+  const WeaponSelectionData record = WeaponSelectionData::Load(gunAssets.size(), "GunManager");
 
   guns.clear();
   for (int i = 0; i < maxGunCount; ++i) {
@@ -95,7 +94,7 @@ void GunManager::Init() {
       break;
     }
     Gun* gun = nullptr;
-    if (readRecord && record.weaponFlags[at] != 0) {
+    if (record.weaponFlags[at] != 0) {
       if (at < gunAssetsWithSkins.size()) gun = MakeTier(gunAssetsWithSkins[at], i, "skinned");
       else Log::Error("GunManager: no skinned weapon template for " + Tier(i));
       if (!gun) Log::Error("GunManager: " + Tier(i) + " falls back to its plain weapon");

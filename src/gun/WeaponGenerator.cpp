@@ -774,8 +774,8 @@ Json BuildArmory(const std::vector<Tier>& tiers, bool withGun) {
 // The shop's preview: every weapon's base and skin models on one turntable, in gun
 // order (base, then skin), each centred on the turntable, and one virtual camera per
 // weapon that frames it in the upper third of a portrait screen, where the preview
-// shows above the rows.
-Json BuildShowcase(const std::vector<Tier>& tiers) {
+// shows above the rows. `skins[i]` is the skin of `tiers[i]`.
+Json BuildShowcase(const std::vector<Tier>& tiers, const std::vector<Tier>& skins) {
   constexpr float kFov = 40.0f, kPitch = 12.0f;
   // Screen heights from the centre (half-height units) where the weapon's middle sits,
   // and the share of the screen's width its length may take when side on.
@@ -784,7 +784,8 @@ Json BuildShowcase(const std::vector<Tier>& tiers) {
   Json models = Json::array(), names = Json::array(), paths = Json::array(), cameras = Json::array();
   for (size_t i = 0; i < tiers.size(); ++i) {
     const Tier& base = tiers[i];
-    for (const Tier& t : {base, Skinned(base)}) {
+    for (const Tier* variant : {&base, &skins[i]}) {
+      const Tier& t = *variant;
       Json model = BuildTier(t, Use::Shape, t.root);
       model["position"] = Vec(Vector3::zero() - t.bounds.Centre() - Vector3(0, t.height, 0));
       model["components"] = Json::array({{{"type", "GunObject"}}});
@@ -985,10 +986,18 @@ bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std:
     if (!ReadTier(r, (*list)[i], p, height, t)) return failed();
   }
 
+  // Each tier's skin, made once for its template and for the shop's preview.
+  std::vector<Tier> skins;
+  skins.reserve(tiers.size());
+  for (const Tier& t : tiers) skins.push_back(Skinned(t));
+  const Use use = withGun->get<bool>() ? Use::Game : Use::Shape;
+  auto emitTier = [&](const Tier& t) {
+    out.push_back({"assets/prefabs/weapons/" + t.root + ".json", LevelGenerator::Format(BuildTier(t, use, t.root))});
+  };
+
   Json lengths = Json::array();
   for (const Tier& t : tiers) {
-    out.push_back({"assets/prefabs/weapons/" + t.root + ".json",
-                   LevelGenerator::Format(BuildTier(t, withGun->get<bool>() ? Use::Game : Use::Shape, t.root))});
+    emitTier(t);
     const float length = t.bounds.max.z - t.bounds.min.z;
     const int rounded = static_cast<int>(std::ceil(length - 1e-3f));
     lengths.push_back(rounded);
@@ -996,13 +1005,9 @@ bool WeaponGenerator::Generate(const Json& recipe, const std::string& file, std:
       summaries->push_back({t.name, t.gunName, t.capacity, t.damage, t.fireInterval, t.range, length, rounded});
   }
   // The skins follow the fifteen base tiers, in the same order.
-  for (const Tier& t : tiers) {
-    const Tier skinned = Skinned(t);
-    out.push_back({"assets/prefabs/weapons/" + skinned.root + ".json",
-                   LevelGenerator::Format(BuildTier(skinned, withGun->get<bool>() ? Use::Game : Use::Shape, skinned.root))});
-  }
+  for (const Tier& t : skins) emitTier(t);
   out.push_back({"assets/scenes/Armory.json", LevelGenerator::Format(BuildArmory(tiers, withGun->get<bool>()))});
-  out.push_back({"assets/prefabs/Shop/Showcase.json", LevelGenerator::Format(BuildShowcase(tiers))});
+  out.push_back({"assets/prefabs/Shop/Showcase.json", LevelGenerator::Format(BuildShowcase(tiers, skins))});
   out.push_back({"assets/prefabs/Shop/Rows.json", LevelGenerator::Format(BuildShopRows(tiers))});
   out.push_back({"tools/weapons/lengths.json", LevelGenerator::Format({{"weponLenghts", lengths}})});
   return true;

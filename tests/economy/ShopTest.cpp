@@ -259,7 +259,7 @@ TEST_F(ShopTest, ABadRecordIsRepairedOnceAndTheGunReadsTheSame) {
     // The gun reads the repaired record as it is, with nothing more to say.
     errors.clear();
     WeaponSelectionData::Found found{};
-    EXPECT_EQ(WeaponSelectionData::Load(kWeapons, "GunManager", &found).ToText(), c.repaired);
+    EXPECT_EQ(JsonRecord::ToText(WeaponSelectionData::Load(kWeapons, "GunManager", &found)), c.repaired);
     EXPECT_EQ(found, WeaponSelectionData::Found::Read);
     EXPECT_TRUE(errors.empty());
   }
