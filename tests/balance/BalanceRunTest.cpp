@@ -92,12 +92,13 @@ TEST(BalanceRun, TheBotWinsEveryLevelAndTheLedgerAddsUp) {
 }
 
 // From level 10 on a level is a challenge: holding the finger still (running straight
-// down the middle, the gun firing ahead) loses most of them.
+// down the middle, the gun firing ahead) loses most of them. Thirty seconds are enough
+// to see the loss; a level still running then counts as not lost.
 TEST(BalanceRun, NeverSteeringLosesMostLevelsFromTen) {
   int lost = 0, played = 0;
   for (int n = 10; n <= kLevels; ++n) {
     ScratchDir data, scripts;
-    std::ofstream(scripts.In("still.txt")) << "touch 540 1400\nwait 70\n";
+    std::ofstream(scripts.In("still.txt")) << "touch 540 1400\nwait 30\n";
     const ProgramRun run = RunProgram(std::string(RUNSHOT_SIM_EXE) + " --data-dir " + ShellQuote(data.Path()) +
                                           " --level " + std::to_string(n) + " --script " + scripts.In("still.txt"),
                                       scripts.In("stderr.txt"));
