@@ -12,7 +12,9 @@
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/FloatText.h"
+#include "platform/core/Paths.h"
 #include "platform/core/TextFile.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/services/Services.h"
 #include "platform/store/StoreFactory.h"
 #include "platform/world/HeadlessDriver.h"
@@ -23,7 +25,9 @@ namespace rs {
 namespace {
 
 constexpr std::string_view kMagic = "runshot-record";
-constexpr const char* kRemoteConfigFile = "remote_config.json";
+// Ten minutes at 60 frames a second before a recorded tape first grows.
+constexpr size_t kReservedFrames = 36000;
+constexpr size_t kReservedEvents = 8192;
 
 // Strings are quoted; inside, \\ \" \n \r \t and \xHH stand for their bytes, every
 // other byte is itself, so any bytes come back exactly.
@@ -174,7 +178,6 @@ std::string RunRecord::ToText() const {
   line("scene"), AppendQuoted(out, options.scene), out += '\n';
   line("seed"), line(std::to_string(options.seed)), end();
   for (const std::string& r : options.remote) line("remote"), AppendQuoted(out, r), out += '\n';
-  line("size"), line(std::to_string(options.width)), line(std::to_string(options.height)), end();
   line("level"), line(std::to_string(options.level)), end();
   line("bonus"), line(std::to_string(options.bonus)), end();
   line("ads"), line(options.ads), end();
@@ -277,11 +280,11 @@ bool RunRecord::Parse(std::string_view text, std::string& error) {
       if (!r.Quoted(word, why)) return fail(why);
       options.remote.push_back(word);
     } else if (kind == "size" || kind == "screen") {
+      // Older records also gave the --size option; the screen the run had is what counts.
       int w = 0, h = 0;
       if (!r.Int(w, why, "the width") || !r.Int(h, why, "the height")) return fail(why);
       if (w <= 0 || h <= 0 || w > 16384 || h > 16384) return fail("the size must be 1 to 16384 pixels each way");
-      if (kind == "size") options.width = w, options.height = h;
-      else screenWidth = w, screenHeight = h;
+      if (kind == "screen") screenWidth = w, screenHeight = h;
     } else if (kind == "level") {
       if (!r.Int(options.level, why, "the level")) return fail(why);
       if (options.level < 0 || options.level > 1000000) return fail("the level must be 0 to 1000000");
@@ -355,7 +358,7 @@ bool RunRecord::Parse(std::string_view text, std::string& error) {
       // The tape notes a size only when it changes; a frame without one keeps the last.
       if (w == 0) w = tape.lastWidth(), h = tape.lastHeight();
       if (w == 0) return fail("the first frame must give the screen size");
-      tape.AppendFrame(seconds, w, h, events.data(), events.size(), typed, keys.data(), keys.size());
+      tape.Append(seconds, w, h, events, typed, keys);
       lastFrameLine = size_t(lineNo);
     } else if (kind == "repeat") {
       int n = 0;
@@ -364,7 +367,7 @@ bool RunRecord::Parse(std::string_view text, std::string& error) {
         return fail("repeat needs a count from 1 after a frame without input");
       const InputTape::Frame last = tape.frame(tape.size() - 1);
       for (int i = 0; i < n; ++i)
-        tape.AppendFrame(last.seconds, tape.lastWidth(), tape.lastHeight(), nullptr, 0, {}, nullptr, 0);
+        tape.Append(last.seconds, tape.lastWidth(), tape.lastHeight(), {}, {}, {});
     } else if (kind == "command") {
       Command c;
       c.frame = tape.size();
@@ -434,23 +437,21 @@ bool RunRecord::ReadFile(const std::string& file, std::string& error) {
   return true;
 }
 
-void RunRecorder::Begin(std::string_view program, const AppOptions& options, const KeyValueStore& save,
-                        const std::string& dataDir, int quality) {
+void RunRecorder::Begin(std::string_view program, const AppOptions& options, const KeyValueStore& save, int quality) {
   record_.program = std::string(program);
   record_.options = options;
   record_.quality = quality;
   for (const std::string& key : save.Keys())
     if (std::optional<StoreValue> v = save.GetEntry(key)) record_.save.emplace_back(key, std::move(*v));
   std::string text;
-  const std::string remote = dataDir + "/" + kRemoteConfigFile;
-  std::error_code ec;
-  if (std::filesystem::exists(remote, ec) && ReadTextFile(remote, text)) record_.remoteConfig = std::move(text);
+  if (ReadTextFile(Paths::InData(LocalAnalytics::kRemoteConfigFile), text)) record_.remoteConfig = std::move(text);
 }
 
 void RunRecorder::Attach(World& world) {
   world_ = &world;
   record_.screenWidth = world.input().screenWidth();
   record_.screenHeight = world.input().screenHeight();
+  record_.tape.Reserve(kReservedFrames, kReservedEvents);
   world.SetInputTape(&record_.tape);
   world.scenes().loadPacer = this;
 }
@@ -475,11 +476,34 @@ bool RunRecorder::Finish(const std::string& file, const std::string& summary, st
   return record_.WriteFile(file, error);
 }
 
+void StartRecording(std::optional<RunRecorder>& recorder, std::string_view program, const AppOptions& options,
+                    const KeyValueStore& save) {
+  if (options.record.empty()) return;
+  recorder.emplace().Begin(program, options, save, QualitySettings::GetQualityLevel());
+}
+
 RunReplayer::~RunReplayer() {
   if (ownsDataDir_) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
   }
+}
+
+bool RunReplayer::Open(const std::string& file, const std::string& dataDir, AppOptions& out, std::string& error) {
+  if (!record_.ReadFile(file, error) || !PrepareDataDir(dataDir, error)) return false;
+  out = record_.options;
+  out.dataDir = dataDir_;
+  // The scene loads on the screen the run had (the window opens at its size).
+  out.width = record_.screenWidth;
+  out.height = record_.screenHeight;
+  return true;
+}
+
+void RunReplayer::ClearDataDir() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir_, ec)) entries.push_back(entry.path());
+  for (const auto& path : entries) std::filesystem::remove_all(path, ec);
 }
 
 bool RunReplayer::PrepareDataDir(const std::string& dir, std::string& error) {
@@ -519,41 +543,40 @@ bool RunReplayer::PrepareDataDir(const std::string& dir, std::string& error) {
     return false;
   }
   if (record_.remoteConfig) {
-    std::ofstream out(dataDir_ + "/" + kRemoteConfigFile, std::ios::binary);
+    std::ofstream out(dataDir_ + "/" + LocalAnalytics::kRemoteConfigFile, std::ios::binary);
     out << *record_.remoteConfig;
     if (!out) {
-      error = "cannot write " + dataDir_ + "/" + kRemoteConfigFile;
+      error = "cannot write " + dataDir_ + "/" + LocalAnalytics::kRemoteConfigFile;
       return false;
     }
   }
   return true;
 }
 
-AppOptions RunReplayer::options() const {
-  AppOptions o = record_.options;
-  o.dataDir = dataDir_;
-  o.given.clear();
-  o.record.clear();
-  o.replay.clear();
-  return o;
-}
-
 void RunReplayer::Attach(World& world, HeadlessDriver& driver) {
   world_ = &world;
   driver_ = &driver;
+  QualitySettings::SetQualityLevel(record_.quality);
   world.input().SetScreenSize(record_.screenWidth, record_.screenHeight);
   world.SetInputSource(&input_);
   world.scenes().loadPacer = this;
 }
 
-bool RunReplayer::PlayFrame() {
-  if (!world_ || finished()) return false;
-  for (; nextCommand_ < record_.commands.size() && record_.commands[nextCommand_].frame <= next_; ++nextCommand_) {
+void RunReplayer::RunCommands(size_t upTo) {
+  for (; nextCommand_ < record_.commands.size() && record_.commands[nextCommand_].frame <= upTo; ++nextCommand_) {
     const RunRecord::Command& c = record_.commands[nextCommand_];
     std::string why;
-    if (!c.script.Run(*driver_, why))
-      problems_ += "before frame " + std::to_string(next_ + 1) + ": '" + c.text + "' failed: " + why + "\n";
+    if (c.script.Run(*driver_, why)) continue;
+    problems_ += upTo < record_.tape.size() ? "before frame " + std::to_string(upTo + 1) : "after the last frame";
+    problems_ += ": '" + c.text + "' failed: " + why + "\n";
   }
+}
+
+bool RunReplayer::PlayFrame() {
+  if (!world_) return false;
+  // Past the last frame: the commands after it (the script ended on them).
+  RunCommands(next_);
+  if (finished()) return false;
   const InputTape::Frame& f = record_.tape.frame(next_);
   if (f.width != 0) world_->input().SetScreenSize(f.width, f.height);
   input_.Seek(next_);
@@ -565,12 +588,10 @@ bool RunReplayer::PlayFrame() {
 void RunReplayer::PlayAll() {
   while (PlayFrame()) {
   }
-  // Commands after the last frame (the script ended on them).
-  for (; nextCommand_ < record_.commands.size(); ++nextCommand_) {
-    std::string why;
-    if (!record_.commands[nextCommand_].script.Run(*driver_, why))
-      problems_ += "after the last frame: '" + record_.commands[nextCommand_].text + "' failed: " + why + "\n";
-  }
+}
+
+bool RunReplayer::Differs(const std::string& summaryLine) const {
+  return !record_.summary.empty() && record_.summary != summaryLine;
 }
 
 bool RunReplayer::LoadRead(int serial, bool) {

@@ -40,7 +40,7 @@ struct RunRecord {
   };
 
   std::string program;                      // the program that recorded it
-  AppOptions options;                       // scene, seed, remote, size, level, bonus, ads, ad-seconds
+  AppOptions options;                       // scene, seed, remote, level, bonus, ads, ad-seconds
   int quality = 0;                          // the display quality when the run began
   int screenWidth = 0, screenHeight = 0;    // the screen when the run began
   std::optional<std::string> remoteConfig;  // <data>/remote_config.json as it was (none: no file)
@@ -65,8 +65,7 @@ class RunRecorder : public BackgroundLoadPacer {
  public:
   /// Notes the start: the options, the save's contents, the remote values file in
   /// the data directory and the display quality.
-  void Begin(std::string_view program, const AppOptions& options, const KeyValueStore& save,
-             const std::string& dataDir, int quality);
+  void Begin(std::string_view program, const AppOptions& options, const KeyValueStore& save, int quality);
   /// From now on every frame of the world is noted (and its background loads).
   void Attach(World& world);
   /// A script command that acted on the game directly, before the next frame.
@@ -75,40 +74,65 @@ class RunRecorder : public BackgroundLoadPacer {
   /// Stops noting and writes the record with the run's summary line.
   bool Finish(const std::string& file, const std::string& summary, std::string& error);
 
-  const RunRecord& record() const { return record_; }
-
  private:
   RunRecord record_;
   World* world_ = nullptr;
 };
 
-/// Plays a record again. Prepare the data directory first, open the session on it
-/// with options(), load the scene, then PlayAll (or PlayFrame frame by frame).
+/// With --record in `options`, makes `recorder` and notes the start of the run on it
+/// (the save, the remote values file, the display quality as they are now); without,
+/// leaves it empty. Call once the session is open, before --level and --bonus write
+/// their start into the save.
+void StartRecording(std::optional<RunRecorder>& recorder, std::string_view program, const AppOptions& options,
+                    const KeyValueStore& save);
+
+/// Plays a record again: Open, open the session on the options it gives, Attach,
+/// load the scene, then PlayAll (or PlayFrame frame by frame), and at the end ask
+/// whether the run's summary Differs from the recorded one.
 class RunReplayer : public BackgroundLoadPacer {
  public:
-  explicit RunReplayer(const RunRecord& record) : record_(record), input_(record.tape) {}
+  RunReplayer() : input_(record_.tape) {}
   ~RunReplayer() override;
+  RunReplayer(const RunReplayer&) = delete;
+  RunReplayer& operator=(const RunReplayer&) = delete;
 
-  /// Makes `dir` (which must be new or empty) hold the save and the remote values
-  /// file the run began with; with an empty `dir`, a new temporary directory that the
-  /// replayer removes when it goes. False with `error` set.
-  bool PrepareDataDir(const std::string& dir, std::string& error);
-  /// The record's options, on the prepared data directory.
-  AppOptions options() const;
+  /// Reads the record `file` and makes `dataDir` (which must be new or empty) hold
+  /// the save and the remote values file the run began with; with an empty
+  /// `dataDir`, a new temporary directory that the replayer removes when it goes.
+  /// `out` becomes the record's options on that directory, with the recorded screen
+  /// size (`out` may be the options `file` and `dataDir` came from). False with `error` set.
+  bool Open(const std::string& file, const std::string& dataDir, AppOptions& out, std::string& error);
+  /// Empties the data directory Open filled, for a program that stops before the
+  /// replay began (so that another program can replay there).
+  void ClearDataDir();
   /// The data directory the replay runs in.
   const std::string& dataDir() const { return dataDir_; }
-  /// Puts the recorded screen, input and load frames on the world (before the scene loads).
+  /// Puts the recorded display quality on, and the recorded screen, input and load
+  /// frames on the world (before the scene loads).
   void Attach(World& world, HeadlessDriver& driver);
-  /// Plays the next frame (the commands before it first); false when none is left.
+  /// Plays the next frame, the commands before it first; past the last frame, runs
+  /// the commands that followed it and returns false.
   bool PlayFrame();
   void PlayAll();
-  bool finished() const { return next_ >= record_.tape.size(); }
+  /// True once every frame and command of the record has been played.
+  bool finished() const { return next_ >= record_.tape.size() && nextCommand_ >= record_.commands.size(); }
+  /// True when the record holds the summary line of the recorded run and
+  /// `summaryLine` is another.
+  bool Differs(const std::string& summaryLine) const;
+  /// The summary line of the recorded run (empty: the record holds none).
+  const std::string& recordedSummary() const { return record_.summary; }
   /// Commands of the record that failed when played again ("before frame N: ..."), one a line.
   const std::string& problems() const { return problems_; }
   bool LoadRead(int serial, bool read) override;
 
  private:
-  const RunRecord& record_;
+  bool PrepareDataDir(const std::string& dir, std::string& error);
+  /// Runs the record's commands that have not run yet and came before frame `upTo`
+  /// (with `upTo` the frame count: also those after the last frame); a failure goes
+  /// into problems() with where it happened.
+  void RunCommands(size_t upTo);
+
+  RunRecord record_;
   TapeInput input_;
   World* world_ = nullptr;
   HeadlessDriver* driver_ = nullptr;

@@ -21,8 +21,6 @@
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
-#include "platform/render/QualitySettings.h"
 #include "platform/services/Services.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
@@ -109,16 +107,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   // A replay reads its whole record first and starts where the recorded run started.
-  rs::RunRecord record;
   std::optional<rs::RunReplayer> replayer;
   if (!options.replay.empty()) {
     std::string error;
-    replayer.emplace(record);
-    if (!record.ReadFile(options.replay, error) || !replayer->PrepareDataDir(options.dataDir, error)) {
+    if (!replayer.emplace().Open(options.replay, options.dataDir, options, error)) {
       std::fprintf(stderr, "runshot-sim: %s\n", error.c_str());
       return 2;
     }
-    options = replayer->options();
   }
 
   // The script is read and checked before anything runs, so that a typo costs no run.
@@ -134,10 +129,7 @@ int main(int argc, char** argv) {
 
   rs::AppSession session(options);
   std::optional<rs::RunRecorder> recorder;
-  if (replayer) rs::QualitySettings::SetQualityLevel(record.quality);
-  if (!options.record.empty())
-    recorder.emplace().Begin("runshot-sim", options, session.store(), rs::Paths::DataDir(),
-                             rs::QualitySettings::GetQualityLevel());
+  rs::StartRecording(recorder, "runshot-sim", options, session.store());
   rs::StoreStartLevel(options);
   rs::World world;
   world.random().Seed(options.seed);
@@ -194,9 +186,9 @@ int main(int argc, char** argv) {
   std::printf("%s\n", summaryLine.c_str());
   if (replayer) {
     if (!replayer->problems().empty()) std::fprintf(stderr, "runshot-sim: %s", replayer->problems().c_str());
-    if (!record.summary.empty() && record.summary != summaryLine) {
+    if (replayer->Differs(summaryLine)) {
       std::fprintf(stderr, "runshot-sim: the replay went another way; the recorded summary was\n%s\n",
-                   record.summary.c_str());
+                   replayer->recordedSummary().c_str());
       return kReplayDiffers;
     }
   }

@@ -29,7 +29,6 @@
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainLoop.h"
-#include "platform/core/Paths.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/store/Prefs.h"
 #include "platform/world/HeadlessDriver.h"
@@ -38,6 +37,8 @@
 namespace {
 
 constexpr int kNoDisplayExit = 3;
+// Exit status of a replay whose summary is not the recorded one (as runshot-sim's).
+constexpr int kReplayDiffers = 4;
 
 const char* kUsage =
     "usage: runshot [--data-dir DIR] [--seed N] [--remote key=value]... [--scene NAME] [--size WxH]\n"
@@ -60,7 +61,8 @@ const char* kUsage =
     "  --bonus K            start in the bonus level K (Levels/Bonus_K)\n"
     "  --record FILE        write the run's record at the end (and print its summary line);\n"
     "                       runshot-sim --replay FILE plays it again headless\n"
-    "  --replay FILE        watch a recorded run (in DIR, new or empty, or a temporary directory)\n"
+    "  --replay FILE        watch a recorded run (in DIR, new or empty, or a temporary directory);\n"
+    "                       exits 4 when it ends another way than the recorded run\n"
     "  --overview FILE      draw the levels (--levels A-B, default 1-80) from above on one sheet and quit\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
@@ -115,11 +117,14 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
       return true;
     };
     std::string v;
+    // The window's own flags count as given, as the shared ones do (a replay takes none).
     if (a == "--screenshot" || a == "--script") {
+      o.app.given.push_back(a);
       if (!value(a == "--script" ? o.script : o.screenshot)) return 2;
       continue;
     }
     if (a == "--bench-frames" || a == "--stickmen" || a == "--widgets" || a == "--quality") {
+      o.app.given.push_back(a);
       if (!value(v)) return 2;
       int n = 0;
       bool ok = ParseInt(v, n);
@@ -141,7 +146,10 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
       std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
       return 2;
     }
-    if (known) continue;
+    if (known) {
+      o.app.given.push_back(a);
+      continue;
+    }
     if (!rs::ParseAppFlag(args, i, o.app, known, error)) {
       std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
       return 2;
@@ -153,11 +161,16 @@ int Parse(const std::vector<std::string>& args, WindowOptions& o, bool& help) {
   }
   if (!o.screenshot.empty() && !o.framesGiven) o.app.frames = 30;
   std::string error;
-  if (!o.app.replay.empty() && (!o.script.empty() || !o.screenshot.empty() || o.benchFrames > 0 || o.quality > 0 ||
-                                o.stickmen >= 0 || o.widgets >= 0))
-    error = "--replay plays the run with the options of its record; only --data-dir can be given with it";
-  if (!error.empty() || !rs::CheckAppOptions(o.app, error)) {
+  if (!rs::CheckAppOptions(o.app, error)) {
     std::fprintf(stderr, "runshot: %s\n%s", error.c_str(), kUsage);
+    return 2;
+  }
+  if (!o.app.record.empty() && rs::DemoDirector::IsDemoScene(o.app.scene)) {
+    // The director and its --stickmen and --widgets are the window's alone.
+    std::fprintf(stderr,
+                 "runshot: --record cannot record the demo scene '%s': its director runs in the window only, so "
+                 "runshot-sim could not replay it\n%s",
+                 o.app.scene.c_str(), kUsage);
     return 2;
   }
   if (o.overview.levelsGiven && o.overview.out.empty()) {
@@ -191,7 +204,6 @@ struct WindowGame {
   rs::GlRenderer renderer;
   std::optional<rs::World> world;
   std::optional<rs::SdlInput> input;
-  rs::RunRecord record;                 // the record a replay plays
   std::optional<rs::RunReplayer> replayer;
   std::optional<rs::HeadlessDriver> replayDriver;
   std::optional<rs::RunRecorder> recorder;
@@ -214,27 +226,17 @@ struct WindowGame {
 int WindowGame::Start() {
   rs::KeepFreedMemory();
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "runshot: no display available (%s)\n", SDL_GetError());
+  auto noDisplay = [this](const char* why) {
+    std::fprintf(stderr, "runshot: no display available (%s)\n", why);
+    // ./play replays headless instead, in the same data directory.
+    if (replayer) replayer->ClearDataDir();
     return kNoDisplayExit;
-  }
+  };
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
   std::string why;
-  if (window.Open("Runshot", options.app.width, options.app.height, why) != rs::SdlWindow::OpenResult::Ok) {
-    std::fprintf(stderr, "runshot: no display available (%s)\n", why.c_str());
-    return kNoDisplayExit;
-  }
+  if (window.Open("Runshot", options.app.width, options.app.height, why) != rs::SdlWindow::OpenResult::Ok)
+    return noDisplay(why.c_str());
 
-  if (replayer) {
-    std::string error;
-    if (!replayer->PrepareDataDir(options.app.dataDir, error)) {
-      std::fprintf(stderr, "runshot: %s\n", error.c_str());
-      return 2;
-    }
-    const int width = options.app.width, height = options.app.height;
-    options.app = replayer->options();
-    options.app.width = width;
-    options.app.height = height;
-  }
   session.emplace(options.app);
   rs::InstallSdlAudio();
   if (!renderer.Init(why)) {
@@ -250,10 +252,7 @@ int WindowGame::Start() {
     rs::QualitySettings::SetQualityLevel(2);
     rs::Log::Info("Renderer: " + renderer.deviceName() + " draws on the CPU; starting at quality Medium");
   }
-  if (replayer) rs::QualitySettings::SetQualityLevel(record.quality);
-  if (!options.app.record.empty())
-    recorder.emplace().Begin("runshot", options.app, session->store(), rs::Paths::DataDir(),
-                             rs::QualitySettings::GetQualityLevel());
+  rs::StartRecording(recorder, "runshot", options.app, session->store());
   rs::StoreStartLevel(options.app);
   if (options.stickmen >= 0) rs::DemoDirector::SetCrowdSize(options.stickmen);
   if (options.widgets >= 0) rs::DemoDirector::SetWidgetCount(options.widgets);
@@ -393,6 +392,12 @@ int WindowGame::Finish() {
       exitCode = 1;
     }
     if (replayer && !replayer->problems().empty()) std::fprintf(stderr, "runshot: %s", replayer->problems().c_str());
+    // A replay closed before its end is not compared.
+    if (replayer && replayer->finished() && replayer->Differs(summary)) {
+      std::fprintf(stderr, "runshot: the replay went another way; the recorded summary was\n%s\n",
+                   replayer->recordedSummary().c_str());
+      if (exitCode == 0) exitCode = kReplayDiffers;
+    }
   }
 
   if (options.benchFrames > 0) {
@@ -429,17 +434,14 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  // Read and checked before the window opens, so that a typo costs no start-up.
-  if (!game->options.app.replay.empty()) {
+  // Read and checked before the window opens, so that a typo costs no start-up; the
+  // window opens at the recorded screen's size.
+  if (rs::AppOptions& app = game->options.app; !app.replay.empty()) {
     std::string error;
-    if (!game->record.ReadFile(game->options.app.replay, error)) {
+    if (!game->replayer.emplace().Open(app.replay, app.dataDir, app, error)) {
       std::fprintf(stderr, "runshot: %s\n", error.c_str());
       return 2;
     }
-    game->replayer.emplace(game->record);
-    // The window opens at the recorded screen's size.
-    game->options.app.width = game->record.screenWidth;
-    game->options.app.height = game->record.screenHeight;
   }
   if (!game->options.script.empty()) {
     std::string error;

@@ -18,8 +18,6 @@ RunRecord Sample() {
   r.options.scene = "Splash";
   r.options.seed = 18446744073709551615ull;
   r.options.remote = {"skip_to_shotgun=false", "odd=a \"b\" c"};
-  r.options.width = 540;
-  r.options.height = 960;
   r.options.level = 12;
   r.options.bonus = 2;
   r.options.ads = "skip";
@@ -37,11 +35,12 @@ RunRecord Sample() {
                                                  {PointerEvent::Kind::Down, 3, {1, 2}},
                                                  {PointerEvent::Kind::Cancel, 3, {1, 2}},
                                                  {PointerEvent::Kind::Up, 0, {0, 0}}};
+  const std::vector<Key> keys = {Key::Backspace, Key::Z};
   const float step = 1.0f / 60.0f;
   r.tape.Append(step, 540, 960, down, "", {});
   for (int i = 0; i < 5; ++i) r.tape.Append(step, 540, 960, none, "", {});  // quiet: counted
   r.tape.Append(0.0213f, 540, 960, none, "", {});                           // another length
-  r.tape.Append(step, 1080, 1920, moves, "a \"quote\"\n", {Key::Backspace, Key::Z});
+  r.tape.Append(step, 1080, 1920, moves, "a \"quote\"\n", keys);
   for (int i = 0; i < 4; ++i) r.tape.Append(step, 1080, 1920, none, "", {});
   r.commands = {{3, "call gun 2", {}}, {r.tape.size(), "say the end", {}}};
   r.loads = {{1, 4}, {2, 9}};
@@ -91,6 +90,14 @@ TEST(RunRecord, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(read.loads[1].frame, 9u);
   EXPECT_EQ(read.summary, written.summary);
   EXPECT_NE(text.find("\nrepeat 2\n"), std::string::npos) << "quiet frames of one length are counted:\n" << text;
+
+  // The screen line gives the size: an older record's size line is read and left aside.
+  EXPECT_EQ(text.find("\nsize "), std::string::npos) << text;
+  std::string older = text;
+  older.insert(older.find("\nlevel ") + 1, "size 720 1280\n");
+  RunRecord readOlder;
+  ASSERT_TRUE(readOlder.Parse(older, error)) << error;
+  EXPECT_EQ(readOlder.ToText(), text);
 }
 
 TEST(RunRecord, ABadOrCutShortRecordIsRefusedWithItsLine) {

@@ -136,13 +136,45 @@ TEST(Replay, BadOptionsAndRecordsAreRefusedClearly) {
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
 #ifdef RUNSHOT_WINDOW_EXE
-  // The window reads the same flags, before it opens.
-  const ProgramRun w =
-      rs::test::RunProgram(std::string(RUNSHOT_WINDOW_EXE) + " --bonus 9", dir.In("stderr.txt"));
-  EXPECT_EQ(w.status, 2);
-  EXPECT_NE(w.err.find("there is no bonus level Levels/Bonus_9"), std::string::npos) << w.err;
+  // The window reads the same flags and its own, before it opens.
+  const struct {
+    std::string args;
+    std::string message;
+  } windowCases[] = {
+      {"--bonus 9", "there is no bonus level Levels/Bonus_9"},
+      {"--replay " + dir.In("cut.record") + " --stickmen 5",
+       "--replay plays the run with the options of its record; --stickmen cannot be given with it"},
+      {"--replay " + dir.In("cut.record") + " --script " + dir.In("script.txt"), "; --script cannot be given"},
+      {"--replay " + dir.In("cut.record"), dir.In("cut.record") + ":4: the record ends without its \"end\" line"},
+      {"--scene Demo --record " + dir.In("demo.record"), "--record cannot record the demo scene 'Demo'"},
+  };
+  for (const auto& c : windowCases) {
+    SCOPED_TRACE(c.args);
+    const ProgramRun w = rs::test::RunProgram(std::string(RUNSHOT_WINDOW_EXE) + " " + c.args, dir.In("stderr.txt"));
+    EXPECT_EQ(w.status, 2);
+    EXPECT_NE(w.err.find(c.message), std::string::npos) << w.err;
+  }
 #endif
 }
+
+#ifdef RUNSHOT_WINDOW_EXE
+TEST(Replay, AWindowWithoutADisplayLeavesItsReplayDirectoryToTheHeadlessProgram) {
+  // ./play then runs runshot-sim with the same arguments.
+  ScratchDir dir;
+  const std::string record = dir.In("run.record"), target = dir.In("replay");
+  const ProgramRun recorded = Sim("--data-dir " + dir.In("player") + " --frames 3 --record " + record, dir);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const ProgramRun w = rs::test::RunProgram(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + std::string(RUNSHOT_WINDOW_EXE) + " --replay " +
+          record + " --data-dir " + target,
+      dir.In("stderr.txt"));
+  ASSERT_EQ(w.status, 3) << w.err;
+  EXPECT_TRUE(std::filesystem::is_empty(target));
+  const ProgramRun replayed = Sim("--replay " + record + " --data-dir " + target, dir);
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recorded.out);
+}
+#endif
 
 #ifdef RUNSHOT_WINDOW_EXE
 TEST(Replay, AWindowRunReplaysHeadlessToTheSameSummary) {
@@ -181,6 +213,35 @@ TEST(Replay, AWindowRunReplaysHeadlessToTheSameSummary) {
     const auto summary = nlohmann::json::parse(replayed.out);
     EXPECT_EQ(summary["scene"], "Game");
     if (!c.loads) EXPECT_EQ(summary["state"], "Playing") << "the run was under way";
+  }
+}
+
+TEST(Replay, TheWindowPlaysARecordToItsEndAndComparesItsSummary) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to replay in";
+  ScratchDir dir;
+  const std::string record = dir.In("run.record");
+  // The script ends on a command: it follows the last frame.
+  WriteFile(dir.In("run.txt"), "touch 270 700\ndrag 400 700 0.3\nframes 20\ncall gun 2\n");
+  const ProgramRun recorded =
+      Sim("--data-dir " + dir.In("player") + " --size 540x960 --script " + dir.In("run.txt") + " --record " + record, dir);
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  std::string text = ReadFile(record);
+  text.replace(text.find("command call gun 2"), 18, "command call gun 1");
+  WriteFile(dir.In("edited.record"), text);
+  const struct {
+    std::string record;
+    int status;
+  } cases[] = {{record, 0}, {dir.In("edited.record"), 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+    const ProgramRun window = rs::test::RunProgram(
+        env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --replay " + c.record,
+        dir.In("stderr.txt"));
+    EXPECT_EQ(window.status, c.status) << window.err;
+    if (c.status == 0) EXPECT_EQ(window.out, recorded.out);
+    else EXPECT_NE(window.err.find("the replay went another way"), std::string::npos) << window.err;
   }
 }
 #endif

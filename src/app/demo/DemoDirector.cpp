@@ -44,7 +44,7 @@ void DemoDirector::AttachOnLoad() {
   if (attached) return;
   attached = true;
   SceneManager::sceneLoaded().Add([](const std::string& name) {
-    if (name.rfind("Demo", 0) != 0 || !World::HasCurrent()) return;
+    if (!IsDemoScene(name) || !World::HasCurrent()) return;
     World& world = World::Current();
     GameObject* host = world.Find("Demo Director");
     if (!host) host = world.CreateObject("Demo Director");

@@ -5,6 +5,7 @@
 // confetti burst ahead of the leader with a little camera shake, and puts the
 // giant through its clips. The scene file holds only engine components; the
 // program attaches the director when a scene named "Demo..." has loaded.
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/Fields.h"
@@ -35,6 +36,8 @@ class DemoDirector : public Component {
   static void SetWidgetCount(int count);
   /// Attaches a director to every scene named "Demo..." when it loads (once per program).
   static void AttachOnLoad();
+  /// True for the scenes a director is attached to ("Demo...").
+  static bool IsDemoScene(std::string_view name) { return name.starts_with("Demo"); }
 
   void Start() override;
   void Update() override;

@@ -1,7 +1,5 @@
 #include "platform/assets/SceneLoadOperation.h"
 
-#include <algorithm>
-
 #include "platform/assets/Assets.h"
 #include "platform/assets/SceneManager.h"
 #include "platform/core/Log.h"
@@ -42,14 +40,14 @@ void SceneLoadOperation::FrameBegin(SceneGraph& world) {
       const double elapsed = world.clock().unscaledTime - startedAt_;
       // The small slack keeps the frame sums of 1/60 s from costing a frame.
       read = elapsed >= loadSeconds_ - 1e-6;
-      if (!read) progress_.store(static_cast<float>(0.9 * std::min(1.0, elapsed / loadSeconds_)), std::memory_order_relaxed);
+      if (!read) progress_.store(static_cast<float>(0.9 * (elapsed / loadSeconds_)), std::memory_order_relaxed);
     } else {
       read = ready_.load(std::memory_order_acquire);
     }
     if (BackgroundLoadPacer* pacer = world.scenes().loadPacer) read = pacer->LoadRead(serial_, read);
     if (!read) return;
     if (worker_.joinable()) worker_.join();  // the time is up: the read ends here
-    progress_.store(0.9f, std::memory_order_relaxed);
+    if (loadSeconds_ > 0) progress_.store(0.9f, std::memory_order_relaxed);  // (unpaced, the worker has)
     sawReady_ = true;  // one whole frame at 0.9 first
     return;
   }

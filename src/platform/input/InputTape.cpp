@@ -1,24 +1,14 @@
 #include "platform/input/InputTape.h"
 
 namespace rs {
-namespace {
-// Ten minutes at 60 frames a second before the first growth.
-constexpr size_t kReservedFrames = 36000;
-constexpr size_t kReservedEvents = 8192;
-}  // namespace
 
-InputTape::InputTape() {
-  frames_.reserve(kReservedFrames);
-  events_.reserve(kReservedEvents);
+void InputTape::Reserve(size_t frames, size_t events) {
+  frames_.reserve(frames);
+  events_.reserve(events);
 }
 
-void InputTape::Append(float seconds, int width, int height, const std::vector<PointerEvent>& events,
-                       std::string_view typed, const std::vector<Key>& keys) {
-  AppendFrame(seconds, width, height, events.data(), events.size(), typed, keys.data(), keys.size());
-}
-
-void InputTape::AppendFrame(float seconds, int width, int height, const PointerEvent* events, size_t eventCount,
-                            std::string_view typed, const Key* keys, size_t keyCount) {
+void InputTape::Append(float seconds, int width, int height, std::span<const PointerEvent> events,
+                       std::string_view typed, std::span<const Key> keys) {
   Frame f;
   f.seconds = seconds;
   if (width != lastWidth_ || height != lastHeight_ || frames_.empty()) {
@@ -28,23 +18,15 @@ void InputTape::AppendFrame(float seconds, int width, int height, const PointerE
     lastHeight_ = height;
   }
   f.firstEvent = static_cast<uint32_t>(events_.size());
-  f.eventCount = static_cast<uint32_t>(eventCount);
-  events_.insert(events_.end(), events, events + eventCount);
+  f.eventCount = static_cast<uint32_t>(events.size());
+  events_.insert(events_.end(), events.begin(), events.end());
   f.firstText = static_cast<uint32_t>(text_.size());
   f.textLength = static_cast<uint32_t>(typed.size());
   text_.append(typed);
   f.firstKey = static_cast<uint32_t>(keys_.size());
-  f.keyCount = static_cast<uint32_t>(keyCount);
-  keys_.insert(keys_.end(), keys, keys + keyCount);
+  f.keyCount = static_cast<uint32_t>(keys.size());
+  keys_.insert(keys_.end(), keys.begin(), keys.end());
   frames_.push_back(f);
-}
-
-void InputTape::Clear() {
-  frames_.clear();
-  events_.clear();
-  text_.clear();
-  keys_.clear();
-  lastWidth_ = lastHeight_ = 0;
 }
 
 void TapeInput::Poll(std::vector<PointerEvent>& out) {

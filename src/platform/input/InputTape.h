@@ -7,7 +7,9 @@
 //
 // Appending keeps everything in a few flat buffers: a frame costs no allocation
 // beyond their amortised growth.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,15 +29,13 @@ class InputTape {
     uint32_t firstKey = 0, keyCount = 0;
   };
 
-  InputTape();
-
+  /// Makes room for `frames` frames and `events` pointer events, so that a run that
+  /// stays within them appends without allocating.
+  void Reserve(size_t frames, size_t events);
   /// Notes one frame. `width`/`height` are the screen size at its start: noted when it
   /// differs from the last size noted (the first frame always notes it).
-  void Append(float seconds, int width, int height, const std::vector<PointerEvent>& events,
-              std::string_view typed, const std::vector<Key>& keys);
-  /// Appends a frame as a record file gives it (events, text and keys already split).
-  void AppendFrame(float seconds, int width, int height, const PointerEvent* events, size_t eventCount,
-                   std::string_view typed, const Key* keys, size_t keyCount);
+  void Append(float seconds, int width, int height, std::span<const PointerEvent> events, std::string_view typed,
+              std::span<const Key> keys);
 
   size_t size() const { return frames_.size(); }
   /// The screen size noted last (0 before the first frame).
@@ -45,7 +45,6 @@ class InputTape {
   const PointerEvent* events(const Frame& f) const { return events_.data() + f.firstEvent; }
   std::string_view text(const Frame& f) const { return std::string_view(text_).substr(f.firstText, f.textLength); }
   const Key* keys(const Frame& f) const { return keys_.data() + f.firstKey; }
-  void Clear();
 
  private:
   std::vector<Frame> frames_;

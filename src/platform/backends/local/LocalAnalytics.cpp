@@ -10,7 +10,7 @@ namespace rs {
 using nlohmann::ordered_json;
 
 LocalAnalytics::LocalAnalytics(const std::string& dataDir) : file(dataDir + "/analytics.jsonl") {
-  LoadRemoteConfig(dataDir + "/remote_config.json");
+  LoadRemoteConfig(dataDir + "/" + kRemoteConfigFile);
 }
 
 void LocalAnalytics::LevelStarted(int32_t level, const AnalyticsParams& params) {

@@ -33,6 +33,9 @@ struct AnalyticsRecord {
 
 class LocalAnalytics final : public AnalyticsService {
  public:
+  /// The remote values file in the data directory.
+  static constexpr const char* kRemoteConfigFile = "remote_config.json";
+
   /// Writes to <dataDir>/analytics.jsonl and reads <dataDir>/remote_config.json if present.
   explicit LocalAnalytics(const std::string& dataDir);
 
