@@ -96,4 +96,29 @@ TEST(BotRun, BadArgumentsAreRefused) {
   }
 }
 
+// The bot plays only through the touches a player makes: a record of its run (the
+// input of every frame, nothing of the bot) replays without it to the same game, panels,
+// videos and money included, summary for summary.
+TEST(BotRun, ItsRecordReplaysWithoutTheBotToTheSameSummary) {
+  rs::test::SimSession bot;
+  const std::string record = bot.scripts.In("bot.record");
+  const rs::test::ProgramRun played = bot.Run("", "--bot --levels 1-2 --ads finish --record " + record);
+  ASSERT_EQ(played.status, 0) << played.err;
+  const auto lines = Lines(played.out);
+  ASSERT_EQ(lines.size(), 3u);
+
+  std::ifstream in(record);
+  std::string recordedSummary;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("summary ", 0) == 0) recordedSummary = line.substr(8);
+  ASSERT_FALSE(recordedSummary.empty());
+  EXPECT_EQ(nlohmann::json::parse(recordedSummary)["balance"], lines.back()["balance"]);
+
+  rs::test::ScratchDir fresh;
+  const rs::test::ProgramRun replayed = rs::test::RunProgram(
+      std::string(RUNSHOT_SIM_EXE) + " --replay " + record + " --data-dir " + fresh.In("replay"), fresh.In("err.txt"));
+  EXPECT_EQ(replayed.status, 0) << replayed.err;
+  EXPECT_EQ(replayed.out, recordedSummary + "\n");
+}
+
 }  // namespace
