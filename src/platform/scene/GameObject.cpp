@@ -30,6 +30,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  SceneGraph::NoteFindable();
   if (activeInHierarchy_ && !pendingWake_ && !world_.constructing()) {
     world_.WakeComponent(*c);
     if (c->IsAlive() && c->enabled_ && activeInHierarchy_) world_.EnableComponent(*c);
