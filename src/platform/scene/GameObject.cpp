@@ -29,6 +29,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   Component* c = component.get();
   c->owner_ = this;
+  c->transform_ = &transform_;
   components_.push_back(std::move(component));
   SceneGraph::NoteFindable();
   if (activeInHierarchy_ && !pendingWake_ && !world_.constructing()) {
