@@ -84,7 +84,11 @@ void AudioCatalogue::ReadSounds(const std::string& path, std::vector<std::shared
       continue;
     }
     seen.push_back(name);
-    out.push_back(std::make_shared<AudioClip>(name, AudioSynth::Render(sound, AudioClip::kDefaultSampleRate)));
+    // Synthesised when a device first reads the samples: a program without sound output
+    // (the headless game, the asset checker) never pays for it.
+    const int rate = AudioClip::kDefaultSampleRate;
+    out.push_back(std::make_shared<AudioClip>(name, AudioSynth::FrameCount(sound, rate),
+                                              [sound, rate] { return AudioSynth::Render(sound, rate); }, rate));
   }
 }
 

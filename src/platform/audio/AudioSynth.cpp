@@ -256,8 +256,12 @@ float AudioSynth::Length(const SynthSound& s) {
   return len;
 }
 
+size_t AudioSynth::FrameCount(const SynthSound& s, int sampleRate) {
+  return static_cast<size_t>(std::lround(Length(s) * sampleRate));
+}
+
 std::vector<float> AudioSynth::Render(const SynthSound& s, int sampleRate) {
-  std::vector<float> out(static_cast<size_t>(std::lround(Length(s) * sampleRate)), 0.0f);
+  std::vector<float> out(FrameCount(s, sampleRate), 0.0f);
   NoiseSource noise{SeedOf(s)};
   for (const SynthTone& t : Layers(s)) {
     if (t.notes.empty()) {

@@ -87,6 +87,8 @@ class AudioSynth {
   static std::vector<SynthTone> Layers(const SynthSound& sound);
   /// Seconds from the clip's start to the end of the last tone.
   static float Length(const SynthSound& sound);
+  /// How many samples Render gives at `sampleRate`.
+  static size_t FrameCount(const SynthSound& sound, int sampleRate);
   /// The clip's samples at `sampleRate`.
   static std::vector<float> Render(const SynthSound& sound, int sampleRate);
 };

@@ -6,8 +6,6 @@
 
 namespace rs {
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::Update() { noUpdate_ = true; }
 void Component::LateUpdate() { noLateUpdate_ = true; }
 

@@ -18,7 +18,7 @@ class Component : public Object {
 
   /// The object this component is attached to.
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   /// The component's own enabled flag.
   bool enabled() const { return enabled_; }
   /// Enables or disables: OnEnable/OnDisable while the object is active; a disabled
@@ -59,6 +59,7 @@ class Component : public Object {
   friend class GameObject;
   friend class SceneGraph;
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept here: read on every step of most components
   bool enabled_ = true;
   bool awakened_ = false;
   bool started_ = false;

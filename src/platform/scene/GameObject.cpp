@@ -29,7 +29,9 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
   if (!component) return nullptr;
   Component* c = component.get();
   c->owner_ = this;
+  c->transform_ = &transform_;
   components_.push_back(std::move(component));
+  SceneGraph::NoteFindable();
   if (activeInHierarchy_ && !pendingWake_ && !world_.constructing()) {
     world_.WakeComponent(*c);
     if (c->IsAlive() && c->enabled_ && activeInHierarchy_) world_.EnableComponent(*c);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -53,11 +55,18 @@ class GameObject final : public Object {
   }
   Component* AddComponent(std::unique_ptr<Component> component);
 
+  /// The component as a T, or nullptr. A final class is told by its exact type, which
+  /// costs much less than a cast through the class tree (widgets are looked up a lot).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else return dynamic_cast<T*>(c);
+  }
   /// First component of type T (class, base class or interface) on this object.
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+      if (auto* t = As<T>(c.get()); t && c->IsAlive()) return t;
     return nullptr;
   }
   template <class T>
@@ -66,7 +75,7 @@ class GameObject final : public Object {
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && c->IsAlive()) out.push_back(t);
   }
   template <class T>
   std::vector<T*> GetComponents() const { std::vector<T*> v; GetComponents(v); return v; }

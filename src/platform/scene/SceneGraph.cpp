@@ -24,6 +24,7 @@ void ForEachInSubtree(GameObject& root, Fn&& fn) {
 
 SceneGraph::SceneGraph() : coroutines_(std::make_unique<CoroutineScheduler>(*this)) {
   LiveGraphs().push_back(this);
+  NoteFindable();
 }
 
 SceneGraph::~SceneGraph() {
@@ -238,6 +239,7 @@ void SceneGraph::RefreshActive(GameObject& go, bool parentActive) {
   bool now = go.activeSelf_ && parentActive;
   if (now == go.activeInHierarchy_) return;
   go.activeInHierarchy_ = now;
+  if (now) NoteFindable();
   if (!go.pendingWake_ && !go.destroying_) {
     // Index loops: a hook may add components to this object.
     for (size_t i = 0; i < go.components_.size() && go.activeInHierarchy_ == now; ++i) {

@@ -6,6 +6,8 @@
 //
 // Systems above the scene graph (input, tweens, physics) are reached by the code of
 // their own module through system<T>(): the world that owns them registers them.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +63,10 @@ class SceneGraph {
       if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
   }
+  /// Changes whenever a lookup by type may find something it did not find before: a
+  /// component added, an object switched on, a graph made (any graph, any thread).
+  /// While it stays the same, a search that came back empty would again.
+  static uint64_t findableCount() { return findableCount_.load(std::memory_order_relaxed); }
   /// Every component of type T on active objects, in hierarchy order.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
@@ -155,6 +161,9 @@ class SceneGraph {
   friend class GameObject;
   friend class Component;
   friend class Transform;
+
+  static inline std::atomic<uint64_t> findableCount_{0};
+  static void NoteFindable() { findableCount_.fetch_add(1, std::memory_order_relaxed); }
 
   static size_t NextSystemIndex();
   template <class T>

@@ -11,6 +11,7 @@ namespace rs {
 void Transform::MarkDirty() {
   ++version_;
   ++changeCount_;
+  if (watchers_ > 0) ++watchedChangeCount_;
   if (dirty_) return;  // a dirty transform's descendants are dirty already
   dirty_ = true;
   for (Transform* c : children_) c->MarkDirty();

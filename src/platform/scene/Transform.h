@@ -93,10 +93,18 @@ class Transform {
   /// Counts every change of any transform's parent (while it stays the same, no
   /// object has moved in the hierarchy: lets caches of "what lies above" skip).
   static uint64_t parentChangeCount() { return parentChangeCount_; }
+  /// A system that mirrors this transform's pose (physics for a collider) says so,
+  /// once per mirror, and takes it back when it stops.
+  void AddWatcher() const { ++watchers_; }
+  void RemoveWatcher() const { --watchers_; }
+  /// Counts the pose changes of watched transforms only: while it stays the same,
+  /// no watched transform's version() has changed.
+  static uint64_t watchedChangeCount() { return watchedChangeCount_; }
 
  private:
   static inline uint64_t changeCount_ = 0;
   static inline uint64_t parentChangeCount_ = 0;
+  static inline uint64_t watchedChangeCount_ = 0;
   friend class GameObject;
   friend class SceneGraph;
   void MarkDirty();
@@ -111,6 +119,7 @@ class Transform {
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
   uint32_t version_ = 0;
+  mutable int watchers_ = 0;
   mutable bool dirty_ = true;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;

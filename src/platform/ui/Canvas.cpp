@@ -85,8 +85,15 @@ void Canvas::Refresh() {
   }
   const InputState& input = InputState::Of(gameObject().world());
   const Vector2 screen{float(std::max(1, input.screenWidth())), float(std::max(1, input.screenHeight()))};
-  scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
-  size_ = screen / scale_;
+  if (!scaled_ || !(screen == scaledScreen_) || !(referenceResolution == scaledReference_) ||
+      matchWidthOrHeight != scaledMatch_) {
+    scale_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    size_ = screen / scale_;
+    scaled_ = true;
+    scaledScreen_ = screen;
+    scaledReference_ = referenceResolution;
+    scaledMatch_ = matchWidthOrHeight;
+  }
 
   // The root sits at the screen's centre, scaled to pixels: world space is screen pixels.
   Transform& t = transform();

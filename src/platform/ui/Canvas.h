@@ -70,6 +70,10 @@ class Canvas : public Component, public ScreenSpaceRoot {
   Ref<RectTransform> rect_;
   float scale_ = 1.0f;
   Vector2 size_{1080.0f, 1920.0f};
+  // What scale_ was worked out for (the logarithms are redone only when one changes).
+  bool scaled_ = false;
+  Vector2 scaledScreen_, scaledReference_;
+  float scaledMatch_ = 0.0f;
   bool registered_ = false;
 };
 

@@ -28,7 +28,7 @@ CanvasGroup::State CanvasGroup::Resolve(const GameObject& object) {
   State s;
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
-      auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+      const CanvasGroup* g = GameObject::As<CanvasGroup>(c.get());
       if (!g || !g->IsAlive() || !g->enabled()) continue;
       s.alpha *= Mathf::Clamp01(g->alpha);
       s.interactable = s.interactable && g->interactable;

@@ -12,7 +12,7 @@ namespace rs {
 
 class GameObject;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
  public:
   static void DeclareFields(FieldList<CanvasGroup>& f);
 

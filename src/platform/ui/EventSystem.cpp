@@ -102,10 +102,12 @@ Graphic* RaycastNode(GameObject& go, Vector2 p, CanvasGroup::State state) {
   return nullptr;
 }
 
-void SyncNode(GameObject& go) {
+// Top down: each widget's parent is laid out before it, so none walks up again.
+void SyncNode(GameObject& go, RectTransform* parent) {
   if (!go.activeInHierarchy()) return;
-  if (auto* rt = go.GetComponent<RectTransform>()) rt->Sync();
-  for (Transform* child : go.transform().children()) SyncNode(child->gameObject());
+  RectTransform* rt = go.GetComponent<RectTransform>();
+  if (rt) rt->SyncBelow(parent);
+  for (Transform* child : go.transform().children()) SyncNode(child->gameObject(), rt);
 }
 
 // The root canvases of a world, bottom first, in a list kept between frames (so
@@ -191,7 +193,7 @@ void EventSystem::SyncLayout(SceneGraph& world) {
   CanvasList list(world);
   for (Canvas* c : list.items()) {
     c->Refresh();
-    SyncNode(c->gameObject());
+    SyncNode(c->gameObject(), nullptr);
   }
 }
 

@@ -44,10 +44,22 @@ void RectTransform::Sync() {
     if (ownCanvas_) return;
   }
   RectTransform* parent = ParentRect();
+  if (parent) parent->Sync();
+  SyncSelf(parent);
+}
+
+void RectTransform::SyncBelow(RectTransform* parent) {
+  if (ownCanvas_ || ParentRect() != parent) {
+    Sync();
+    return;
+  }
+  SyncSelf(parent);
+}
+
+void RectTransform::SyncSelf(RectTransform* parent) {
   Rect parentRect;
   uint32_t parentRevision = 0;
   if (parent) {
-    parent->Sync();
     parentRect = parent->rect_;
     parentRevision = parent->revision_;
   }

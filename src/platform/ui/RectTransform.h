@@ -24,7 +24,7 @@ namespace rs {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   static void DeclareFields(FieldList<RectTransform>& f);
 
@@ -65,6 +65,9 @@ class RectTransform : public Component {
   Canvas* canvas() const;
   /// Brings the fields and the Transform together (see the top of this file).
   void Sync();
+  /// The same when the parent widget (`parent`, the one above in the hierarchy, or
+  /// null) has just been synced: a top-down pass over a tree need not walk up again.
+  void SyncBelow(RectTransform* parent);
   /// Changes whenever the rectangle's size or pivot changes (for layout caches).
   uint32_t layoutVersion() { Sync(); return revision_; }
 
@@ -73,6 +76,7 @@ class RectTransform : public Component {
  private:
   friend class Canvas;
   RectTransform* ParentRect();
+  void SyncSelf(RectTransform* parent);
 
   // What the last Sync saw and wrote.
   bool synced_ = false;

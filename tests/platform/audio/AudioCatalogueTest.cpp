@@ -107,8 +107,11 @@ TEST_F(AudioCatalogueTest, SynthesisedClipFollowsItsDescription) {
 
   auto beep = AudioCatalogue::Find("Beep");
   ASSERT_NE(beep, nullptr);
-  EXPECT_EQ(beep->frames(), 8820u);  // 0.2 s at 44.1 kHz
+  EXPECT_EQ(beep->frames(), 8820u);  // 0.2 s at 44.1 kHz, told before the samples are made
+  EXPECT_FLOAT_EQ(beep->length(), 0.2f);
   const auto s = beep->samples();
+  EXPECT_EQ(s.size(), beep->frames());
+  EXPECT_EQ(beep->samples().data(), s.data()) << "made once";
   float peak = 0;
   for (float v : s) peak = std::max(peak, std::fabs(v));
   EXPECT_FLOAT_EQ(peak, 0.5f);  // the loudest sample is the volume

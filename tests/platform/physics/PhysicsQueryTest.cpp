@@ -110,6 +110,27 @@ TEST(PhysicsQueries, QueriesSeeChangesMadeEarlierInTheSameCall) {
   EXPECT_TRUE(Physics::OverlapBox({0, 0, 10}, {1, 1, 1}).empty());
   box->SetEnabled(true);
   EXPECT_EQ(Physics::OverlapBox({0, 0, 10}, {1, 1, 1}).size(), 1u);
+
+  // Moves of objects without a collider between two casts do not hide a move of one
+  // that has a collider, nor does a parent's move made twice before anything is read.
+  GameObject* holder = w.CreateObject("Holder");
+  BoxCollider* carried = MakeBox(w, "Carried", {0, 0, 0}, {2, 2, 2});
+  carried->transform().SetParent(&holder->transform(), false);
+  carried->transform().SetLocalPosition({0, 0, 4});
+  GameObject* bare = w.CreateObject("Bare");
+  tw.Frames(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 3, 1e-4f);
+  bare->transform().SetPosition({1, 2, 3});
+  EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  holder->transform().SetPosition({0, 0, 20});
+  holder->transform().SetPosition({0, 0, 30});
+  bare->transform().SetPosition({3, 2, 1});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 7, 1e-4f) << "the box at 10 is nearer than the carried one at 34";
+  box->SetEnabled(false);
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, Physics::kAllLayers, hit));
+  EXPECT_NEAR(hit.distance, 33, 1e-4f);
 }
 
 TEST(PhysicsQueries, OverlapBoxListsTouchingCollidersInCreationOrder) {

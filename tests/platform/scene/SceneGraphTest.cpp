@@ -202,6 +202,41 @@ TEST_F(SceneGraph, InstanceSearchesOnlyWhenEmptyOrDestroyed) {
   EXPECT_EQ(Manager::Instance(), second);
 }
 
+// A lookup that found nothing is not repeated for nothing, yet finds the manager as
+// soon as it could: added, switched on, moved out from under an inactive parent, or
+// in the next world.
+TEST_F(SceneGraph, AnEmptyInstanceLookupFindsTheManagerOnceThereIsOne) {
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  GameObject* holder = w.CreateObject("holder");
+  auto* added = holder->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), added);
+  w.DestroyImmediate(holder);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+
+  GameObject* off = w.CreateObject("off");
+  auto* switchedOn = off->AddComponent<Manager>();
+  off->SetActive(false);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  off->SetActive(true);
+  EXPECT_EQ(Manager::Instance(), switchedOn);
+  w.DestroyImmediate(off);
+
+  GameObject* shelf = w.CreateObject("shelf");
+  shelf->SetActive(false);
+  GameObject* boxed = w.CreateObject("boxed", &shelf->transform());
+  auto* moved = boxed->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  boxed->transform().SetParent(nullptr);
+  EXPECT_EQ(Manager::Instance(), moved);
+  w.DestroyImmediate(boxed);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+
+  World next;
+  auto* inNext = next.CreateObject("m")->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), inNext);
+}
+
 TEST_F(SceneGraph, SurvivorsKeepTheFirstInstanceAcrossSceneLoads) {
   Survivor::instance = nullptr;
   auto* first = tw.Spawn<Survivor>("ads");

@@ -125,6 +125,24 @@ TEST(RectLayout, ChildrenFollowTheirParentsRectScaleAndRotation) {
   EXPECT_NE(quarter->layoutVersion(), before);
 }
 
+// Fields written straight into a tree (no setter, nothing read since) and a new
+// screen size reach every level of it by the next frame's layout pass.
+TEST(RectLayout, TheFramesPassLaysOutNestedFieldsAndTheScreen) {
+  test::TestWorld tw;
+  test::WidgetTree ui(tw);
+  RectTransform* panel = ui.Centred("Panel", nullptr, {0, 0}, {600, 400});
+  RectTransform* quarter = ui.Rect("Quarter", panel, {0.5f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* dot = ui.Centred("Dot", quarter, {0, 0}, {10, 10});
+  panel->sizeDelta = {800, 400};
+  dot->anchoredPosition = {10, 20};
+  tw.Frames(1);
+  // The quarter spans (540..940, 960..1160); the dot sits 10, 20 off its centre.
+  ExpectNear(dot->transform().position().xy(), {750, 1080});
+  tw.world().input().SetScreenSize(540, 960);
+  tw.Frames(1);
+  ExpectNear(dot->transform().position().xy(), {375, 540});
+}
+
 TEST(RectLayout, ScaledToNothingContainsNothing) {
   test::TestWorld tw;
   test::WidgetTree ui(tw);

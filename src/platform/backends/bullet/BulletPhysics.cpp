@@ -266,6 +266,7 @@ void BulletPhysics::AddCollider(Collider& collider) {
   e.body = -1;
   e.watch = static_cast<int>(watch_.size());
   watch_.push_back({e.transform, e.owner, e.transform->version(), e.layer, slot});
+  e.transform->AddWatcher();
   e.bullet.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (e.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
   e.bullet.setUserIndex(kColliderKind);
@@ -304,6 +305,7 @@ void BulletPhysics::RemoveCollider(Collider& collider) {
   watch_[e.watch] = watch_.back();
   colliders_[watch_[e.watch].slot]->watch = e.watch;
   watch_.pop_back();
+  e.transform->RemoveWatcher();
   e.collider = nullptr;
   e.transform = nullptr;
   e.owner = nullptr;
@@ -350,7 +352,7 @@ void BulletPhysics::ColliderDestroyed(Collider& collider) {
 
 void BulletPhysics::SyncColliders(bool full) {
   // Back-to-back queries with nothing moved or changed in between need no scan.
-  if (!full && dirty_.empty() && Transform::changeCount() == syncedChanges_) return;
+  if (!full && dirty_.empty() && Transform::watchedChangeCount() == syncedChanges_) return;
   if (full) RefreshLayers();
   for (int slot : dirty_) {
     ColliderEntry& e = *colliders_[slot];
@@ -394,7 +396,7 @@ void BulletPhysics::SyncColliders(bool full) {
       MarkChanged(e);
     }
   }
-  syncedChanges_ = Transform::changeCount();
+  syncedChanges_ = Transform::watchedChangeCount();
 }
 
 void BulletPhysics::UpdateGeometry(ColliderEntry& e) {

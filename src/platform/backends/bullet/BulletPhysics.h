@@ -160,7 +160,7 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<int> freeColliders_;
   std::vector<Watch> watch_;      // registered colliders
   std::vector<int> dirty_;        // slots whose fields changed
-  uint64_t syncedChanges_ = ~uint64_t{0};  // Transform::changeCount() at the last collider sync
+  uint64_t syncedChanges_ = ~uint64_t{0};  // Transform::watchedChangeCount() at the last collider sync
   std::vector<std::pair<int, uint32_t>> changed_;  // (slot, serial) in the order they changed
   uint32_t serials_ = 0;
 
