@@ -117,7 +117,7 @@ BENCHMARK(BM_LevelPlay)
     ->Args({4, -1})
     ->Args({5, -1})
     ->Args({3, 14})
-    ->Args({80, 14})
+    ->Args({66, 14})  // a late level, the top tier held straight through to the road
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
