@@ -59,16 +59,20 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
   return ok;
 }
 
+// The window program under Xvfb, as a shell command to append arguments to. Under the
+// sanitizers, the GL driver's and D-Bus's own allocations that outlive the program are
+// not the program's leaks.
+std::string WindowUnderXvfb() {
+  return "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" xvfb-run -a -s \"-screen 0 1280x1024x24\" " +
+         std::string(RUNSHOT_WINDOW_EXE);
+}
+
 // Runs the window program under Xvfb with `arguments` and reads its screenshot.
 ::testing::AssertionResult TakeScreenshot(const std::string& arguments, int& width, int& height,
                                           std::vector<uint8_t>& rgba) {
   rs::test::ScratchDir dir;
   const std::string png = dir.In("shot.png");
-  // Under the sanitizers, the GL driver's and D-Bus's own allocations that outlive
-  // the program are not the program's leaks.
-  const std::string env = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
-  ProgramRun r = Shell(env + "xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) +
-                       " --data-dir " + dir.Path() + " --screenshot " + png + " " + arguments);
+  ProgramRun r = Shell(WindowUnderXvfb() + " --data-dir " + dir.Path() + " --screenshot " + png + " " + arguments);
   if (r.status != 0) return ::testing::AssertionFailure() << "exit " << r.status << ": " << r.out;
   std::string why;
   if (!ReadPng(png, width, height, rgba, why)) return ::testing::AssertionFailure() << why;
@@ -140,8 +144,7 @@ TEST(WindowProgram, TheOverviewHasATileWithAPictureForEachLevel) {
   if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/install-deps installs it): no window to test";
   rs::test::ScratchDir dir;
   const std::string png = dir.In("levels.png");
-  ProgramRun r = Shell("xvfb-run -a -s \"-screen 0 1280x1024x24\" " + std::string(RUNSHOT_WINDOW_EXE) + " --data-dir " +
-                       dir.Path() + " --overview " + png + " --levels 1-3");
+  ProgramRun r = Shell(WindowUnderXvfb() + " --data-dir " + dir.Path() + " --overview " + png + " --levels 1-3");
   ASSERT_EQ(r.status, 0) << r.out;
   int w = 0, h = 0;
   std::vector<uint8_t> pixels;
