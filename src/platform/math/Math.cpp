@@ -14,9 +14,21 @@ Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   // Applied z first, then x, then y: q = qy * qx * qz, multiplied out.
   float hx = xDeg * Mathf::Deg2Rad * 0.5f, hy = yDeg * Mathf::Deg2Rad * 0.5f, hz = zDeg * Mathf::Deg2Rad * 0.5f;
-  float sx = std::sin(hx), cx = std::cos(hx);
-  float sy = std::sin(hy), cy = std::cos(hy);
-  float sz = std::sin(hz), cz = std::cos(hz);
+  // Most bones of a pose turn about one or two axes only: an angle of zero needs no
+  // trigonometry (sin of +-0 is that zero, its cosine 1: the same bits as the calls).
+  auto sinCos = [](float h, float& s, float& c) {
+    if (h == 0.0f) {
+      s = h;
+      c = 1.0f;
+    } else {
+      s = std::sin(h);
+      c = std::cos(h);
+    }
+  };
+  float sx, cx, sy, cy, sz, cz;
+  sinCos(hx, sx, cx);
+  sinCos(hy, sy, cy);
+  sinCos(hz, sz, cz);
   return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
           cy * cx * cz + sy * sx * sz};
 }

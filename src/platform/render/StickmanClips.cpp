@@ -1,6 +1,9 @@
 #include "platform/render/StickmanClips.h"
 
 #include <cmath>
+#include <cstdint>
+
+#include "platform/core/BitCast.h"
 
 namespace rs {
 
@@ -38,6 +41,29 @@ struct PoseBuilder {
     for (size_t i = 0; i < a.size(); ++i) out.rotations[i] = Quaternion::Euler(a[i].x, a[i].y, a[i].z);
     out.hipsOffset = hips;
   }
+  // The same, remembering each bone's last angles and rotation in `memo`: a bone the
+  // clip holds still (the same angles for every figure, every frame) is not worked
+  // out again.
+  struct Memo {
+    std::array<Angles, StickmanRig::kBoneCount> angles;
+    std::array<Quaternion, StickmanRig::kBoneCount> rotations;
+    bool filled = false;
+  };
+  void Write(StickmanPose& out, Memo& memo) const {
+    auto same = [](const Angles& l, const Angles& r) {
+      return BitCast<uint32_t>(l.x) == BitCast<uint32_t>(r.x) && BitCast<uint32_t>(l.y) == BitCast<uint32_t>(r.y) &&
+             BitCast<uint32_t>(l.z) == BitCast<uint32_t>(r.z);
+    };
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (!memo.filled || !same(a[i], memo.angles[i])) {
+        memo.angles[i] = a[i];
+        memo.rotations[i] = Quaternion::Euler(a[i].x, a[i].y, a[i].z);
+      }
+      out.rotations[i] = memo.rotations[i];
+    }
+    memo.filled = true;
+    out.hipsOffset = hips;
+  }
 };
 
 float Phase(float time, float length) { return kTau * std::fmod(time / length, 1.0f); }
@@ -54,7 +80,8 @@ void Idle(float t, StickmanPose& out) {
   p[B::UpperLegL] = {0, 0, -3.0f};
   p[B::UpperLegR] = {0, 0, 3.0f};
   p.PlantFeet(-0.005f * (1.0f + s));
-  p.Write(out);
+  static thread_local PoseBuilder::Memo memo;
+  p.Write(out, memo);
 }
 
 void Run(float t, StickmanPose& out) {
@@ -116,7 +143,8 @@ void Hit(float t, StickmanPose& out) {
   p[B::LowerLegR] = {22.0f * f, 0, 0};
   p.PlantFeet();
   p.hips.z = -0.08f * f;
-  p.Write(out);
+  static thread_local PoseBuilder::Memo memo;
+  p.Write(out, memo);
 }
 
 // Falls backwards like a plank pivoting on the feet, arms thrown up, and lies still.
@@ -137,7 +165,8 @@ void Die(float t, StickmanPose& out) {
   p[B::Head] = {-15.0f * fall, 0, 0};
   p[B::UpperLegL] = {-8.0f * fall, 0, -10.0f * fall};
   p[B::UpperLegR] = {4.0f * fall, 0, 12.0f * fall};
-  p.Write(out);
+  static thread_local PoseBuilder::Memo memo;
+  p.Write(out, memo);
 }
 
 // The giant: wide stance, arms held out, slow breathing.
@@ -155,7 +184,8 @@ void GiantIdle(float t, StickmanPose& out) {
   p[B::LowerLegL] = {18.0f, 0, 0};
   p[B::LowerLegR] = {18.0f, 0, 0};
   p.PlantFeet(-0.01f * (1.0f + s));
-  p.Write(out);
+  static thread_local PoseBuilder::Memo memo;
+  p.Write(out, memo);
 }
 
 // The giant's heavy stomping run.

@@ -57,6 +57,20 @@ void RectTransform::SyncBelow(RectTransform* parent) {
 }
 
 void RectTransform::SyncSelf(RectTransform* parent) {
+  // Nearly every widget is where it was last frame: that check alone, kept apart
+  // from the layout's work below.
+  if (synced_) {
+    const uint32_t parentRevision = parent ? parent->revision_ : 0;
+    const Vector3 lp = transform().localPosition();
+    if (anchorMin == syncedAnchorMin_ && anchorMax == syncedAnchorMax_ && pivot == syncedPivot_ &&
+        anchoredPosition == syncedAnchored_ && sizeDelta == syncedSizeDelta_ && parent == syncedParent_ &&
+        parentRevision == syncedParentRevision_ && lp.x == syncedLocal_.x && lp.y == syncedLocal_.y)
+      return;
+  }
+  Relayout(parent);
+}
+
+[[gnu::noinline]] void RectTransform::Relayout(RectTransform* parent) {
   Rect parentRect;
   uint32_t parentRevision = 0;
   if (parent) {

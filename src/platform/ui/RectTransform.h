@@ -77,6 +77,7 @@ class RectTransform final : public Component {
   friend class Canvas;
   RectTransform* ParentRect();
   void SyncSelf(RectTransform* parent);
+  void Relayout(RectTransform* parent);
 
   // What the last Sync saw and wrote.
   bool synced_ = false;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
+#include "platform/core/BitCast.h"
 #include "platform/math/Math.h"
 #include "support/VectorExpect.h"
 
@@ -10,6 +14,26 @@ TEST(Math, EulerRoundTripsThroughQuaternion) {
   for (Vector3 e : cases) {
     SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
     ExpectNear(Quaternion::Euler(e).EulerAngles(), e, 1e-2f);
+  }
+}
+
+TEST(Math, EulerWithZeroAnglesMatchesTheFullProductBitForBit) {
+  // Each axis's half angle through sin and cos, multiplied out as q = qy * qx * qz.
+  auto reference = [](float x, float y, float z) {
+    float hx = x * Mathf::Deg2Rad * 0.5f, hy = y * Mathf::Deg2Rad * 0.5f, hz = z * Mathf::Deg2Rad * 0.5f;
+    float sx = std::sin(hx), cx = std::cos(hx), sy = std::sin(hy), cy = std::cos(hy);
+    float sz = std::sin(hz), cz = std::cos(hz);
+    return Quaternion{cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz,
+                      cy * cx * cz + sy * sx * sz};
+  };
+  const Vector3 cases[] = {{0, 0, 0}, {-0.0f, 0, -0.0f}, {-12, 0, 0}, {0, -6, 0}, {0, 0, -7}, {14, 9, 0}, {-0.0f, 3, 5}};
+  for (Vector3 e : cases) {
+    SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
+    Quaternion q = Quaternion::Euler(e.x, e.y, e.z), r = reference(e.x, e.y, e.z);
+    EXPECT_EQ(BitCast<uint32_t>(q.x), BitCast<uint32_t>(r.x));
+    EXPECT_EQ(BitCast<uint32_t>(q.y), BitCast<uint32_t>(r.y));
+    EXPECT_EQ(BitCast<uint32_t>(q.z), BitCast<uint32_t>(r.z));
+    EXPECT_EQ(BitCast<uint32_t>(q.w), BitCast<uint32_t>(r.w));
   }
 }
 

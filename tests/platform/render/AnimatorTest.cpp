@@ -1,12 +1,15 @@
 // The animator: states by trigger, one-shots, fades, and bones left alone when off.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/StickmanClips.h"
 #include "platform/render/StickmanRig.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -156,3 +159,21 @@ TEST_F(Animating, RunMovesTheLimbsAndSpeedScalesTime) {
 }
 
 }  // namespace
+
+TEST(StickmanClipsTest, APoseDoesNotDependOnThePosesSampledBeforeIt) {
+  // Figures in step and out of step, one clip after another: each pose comes out
+  // the same, bit for bit, as when it is sampled first.
+  for (AnimatorController controller : {AnimatorController::Stickman, AnimatorController::Giant}) {
+    for (const StickmanClip& clip : StickmanClips::All(controller)) {
+      SCOPED_TRACE(clip.name);
+      const float times[] = {0.0f, 0.3f * clip.length, 0.3f * clip.length, 0.8f * clip.length, 2.0f * clip.length};
+      StickmanPose first[std::size(times)];
+      for (size_t i = 0; i < std::size(times); ++i) clip.sample(times[i], first[i]);
+      for (size_t i = std::size(times); i-- > 0;) {
+        StickmanPose again;
+        clip.sample(times[i], again);
+        EXPECT_EQ(std::memcmp(&again.rotations, &first[i].rotations, sizeof(again.rotations)), 0) << times[i];
+      }
+    }
+  }
+}
