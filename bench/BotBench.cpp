@@ -19,21 +19,22 @@ void BM_BotDecision(benchmark::State& state) {
     return;
   }
   view.Build(run.world);
+  rs::bot::Autopilot pilot;
+  const float horizon = pilot.settings().horizon;
   // The view follows the run from its start (the moving hazards' speeds are read from
   // frame to frame), up to the place measured.
   for (int i = 0; i < static_cast<int>(state.range(0)) * 60; ++i) {
     run.driver.RunFrames(1);
-    view.Update(34, 1.0f / 60.0f);
+    view.Update(horizon, 1.0f / 60.0f);
   }
-  rs::bot::Autopilot pilot;
   for (int i = 0; i < 100; ++i) {
-    view.Update(34, 1.0f / 60.0f);
+    view.Update(horizon, 1.0f / 60.0f);
     pilot.Choose(view.situation(), view.ahead());
   }
   const long before = bench::AllocationCount();
   int frame = 0;
   for (auto _ : state) {
-    view.Update(34, 1.0f / 60.0f);
+    view.Update(horizon, 1.0f / 60.0f);
     if (frame++ % 3 == 0) benchmark::DoNotOptimize(pilot.Choose(view.situation(), view.ahead()));
   }
   state.counters["allocs/frame"] =

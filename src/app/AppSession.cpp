@@ -133,6 +133,31 @@ bool CheckAppOptions(const AppOptions& o, std::string& error) {
   return true;
 }
 
+bool ParseLevelRange(std::string_view text, int most, int& first, int& last) {
+  auto number = [most](std::string_view digits, int& out) {
+    if (digits.empty()) return false;
+    int64_t v = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+      if (v > most) return false;
+    }
+    out = static_cast<int>(v);
+    return v >= 1;
+  };
+  const size_t dash = text.find('-');
+  int a = 0, b = 0;
+  if (dash == std::string_view::npos) {
+    if (!number(text, a)) return false;
+    b = a;
+  } else if (!number(text.substr(0, dash), a) || !number(text.substr(dash + 1), b) || b < a) {
+    return false;
+  }
+  first = a;
+  last = b;
+  return true;
+}
+
 void StoreStartLevel(const AppOptions& o) {
   if (o.level > 0) SceneController::StoreReachedLevel(o.level);
   if (o.bonus >= 0) LevelManager::StoreBonusLevelStart(o.bonus);

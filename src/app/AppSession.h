@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/store/Store.h"
@@ -34,6 +35,10 @@ bool ParseAppFlag(const std::vector<std::string>& args, size_t& i, AppOptions& o
 /// Checks the parsed options as a whole (a bonus level that has no asset, a replay
 /// with options of its own). False with `error` set.
 bool CheckAppOptions(const AppOptions& options, std::string& error);
+/// Reads a range of level numbers for --levels: "A-B", or "A" for A alone, each a whole
+/// number from 1 to `most`, A not above B. False for anything else (first and last are
+/// then left as they were).
+bool ParseLevelRange(std::string_view text, int most, int& first, int& last);
 /// Writes the start that --level and --bonus ask for into the save: the level
 /// counters as if level N had been reached, and the bonus level as the bonus panel
 /// hands it to the next load of the game scene.

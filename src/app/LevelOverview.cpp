@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/AppSession.h"
 #include "core/EnvironmentManager.h"
 #include "core/Level.h"
 #include "core/LevelManager.h"
@@ -108,18 +109,6 @@ class Sheet {
   std::vector<uint8_t> rgba_;
 };
 
-bool ParseLevelNo(const std::string& text, int& out) {
-  if (text.empty() || text.size() > 3) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v < 1 || v > SceneController::kLastLevelNo) return false;
-  out = v;
-  return true;
-}
-
 // The z range of the level's visible pieces (stickmen left out: they stand on the road).
 bool TrackRange(const GameObject& level, float& zMin, float& zMax) {
   std::vector<MeshRenderer*> renderers;
@@ -203,11 +192,8 @@ bool LevelOverview::ParseFlag(const std::vector<std::string>& args, size_t& i, L
     options.out = v;
     return true;
   }
-  const size_t dash = v.find('-');
   int first = 0, last = 0;
-  bool ok = dash == std::string::npos ? ParseLevelNo(v, first) && ParseLevelNo(v, last)
-                                      : ParseLevelNo(v.substr(0, dash), first) && ParseLevelNo(v.substr(dash + 1), last);
-  if (!ok || first > last) {
+  if (!ParseLevelRange(v, SceneController::kLastLevelNo, first, last)) {
     error = "--levels got '" + v + "' (expected A-B or N, levels 1 to " + std::to_string(SceneController::kLastLevelNo) +
             ", A not above B)";
     return false;

@@ -66,9 +66,10 @@ int main(int argc, char** argv) {
       continue;
     }
     if (args[i] == "--levels") {
-      if (i + 1 >= args.size() || !rs::bot::ParseLevelRange(args[i + 1], botOptions)) {
-        std::fprintf(stderr, "runshot-sim: --levels needs A-B, level numbers from 1 to 1000000, A at most B\n%s",
-                     kUsage);
+      if (i + 1 >= args.size() ||
+          !rs::ParseLevelRange(args[i + 1], rs::bot::kMostLevel, botOptions.firstLevel, botOptions.lastLevel)) {
+        std::fprintf(stderr, "runshot-sim: --levels needs A-B, level numbers from 1 to %d, A at most B\n%s",
+                     rs::bot::kMostLevel, kUsage);
         return 2;
       }
       ++i;
@@ -143,25 +144,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "runshot-sim: cannot load the scene '%s' (see the log above)\n", options.scene.c_str());
     return 1;
   }
+  std::string error;
+  bool scriptOk = true;
+  int botStatus = 0;
   if (bot) {
     botOptions.takeVideos = options.ads == "finish";
     botOptions.videoSeconds = static_cast<float>(options.adSeconds);
-    const int status = rs::bot::BotRun(driver, botOptions).Run();
-    world.Quit();
-    // A record of the bot's run holds its input and the game's summary at its end, so a
-    // replay of it can be checked against that summary.
-    if (recorder) {
-      std::string recordError;
-      if (!recorder->Finish(options.record, rs::RunSummaryLine(world), recordError)) {
-        std::fprintf(stderr, "runshot-sim: %s\n", recordError.c_str());
-        return 1;
-      }
-    }
-    return status;
-  }
-  std::string error;
-  bool scriptOk = true;
-  if (replayer) {
+    botStatus = rs::bot::BotRun(driver, botOptions).Run();
+  } else if (replayer) {
     replayer->PlayAll();
   } else {
     scriptOk = script.Run(driver, error, [&recorder](std::string_view command) {
@@ -170,6 +160,8 @@ int main(int argc, char** argv) {
     if (scriptOk) driver.RunFrames(options.frames);
   }
   world.Quit();
+  // A record holds the run's input and the game's summary at its end (none when the
+  // script failed), so a replay of it can be checked against that summary.
   const std::string summaryLine = rs::RunSummaryLine(world);
   if (recorder) {
     std::string recordError;
@@ -178,6 +170,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // The bot printed its own lines.
+  if (bot) return botStatus;
   if (!scriptOk) {
     std::fprintf(stderr, "runshot-sim: %s:%s\n", scriptFile.c_str(), error.c_str());
     return kScriptFailed;

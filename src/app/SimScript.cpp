@@ -92,12 +92,6 @@ void CollectNamed(GameObject& go, std::string_view name, std::vector<GameObject*
   for (Transform* child : go.transform().children()) CollectNamed(child->gameObject(), name, out);
 }
 
-std::vector<GameObject*> ObjectsNamed(const SceneGraph& world, std::string_view name) {
-  std::vector<GameObject*> out;
-  for (GameObject* root : world.roots()) CollectNamed(*root, name, out);
-  return out;
-}
-
 // A flat widget is drawn from its width and height: a zero there, on it or above, hides it.
 bool ScaledToNothing(const Transform& t) {
   for (const Transform* at = &t; at; at = at->parent())
@@ -117,10 +111,8 @@ std::string WhyHidden(const GameObject& go) {
   return {};
 }
 
-// Why a tap on `go` would not press it (empty when it would), and where its centre is
-// on screen. A tap goes where the pointer routing sends it, so whatever lies over the
-// centre and takes the pointer is in the way.
-std::string WhyNotPressable(GameObject& go, Vector2& centre) {
+// Why a tap on `go` could not press it, from what needs no layout (null when it may).
+const char* WhyNotPressableBeforeLayout(const GameObject& go) {
   if (!go.activeInHierarchy()) return "inactive";
   const Selectable* control = go.GetComponent<Selectable>();
   if (!control) return "no selectable";
@@ -130,9 +122,18 @@ std::string WhyNotPressable(GameObject& go, Vector2& centre) {
   if (!groups.interactable) return "not interactable (a group above is not interactable)";
   if (!groups.blocksRaycasts) return "not interactable (a group above does not block raycasts)";
   if (!control->IsInteractable()) return "not interactable";
-  RectTransform* rect = go.GetComponent<RectTransform>();
+  const RectTransform* rect = go.GetComponent<RectTransform>();
   if (!rect || !rect->canvas()) return "off screen (not on a canvas)";
   if (ScaledToNothing(go.transform())) return "scaled to 0";
+  return nullptr;
+}
+
+// Why a tap on `go` would not press it (empty when it would), and where its centre is
+// on screen. A tap goes where the pointer routing sends it, so whatever lies over the
+// centre and takes the pointer is in the way.
+std::string WhyNotPressable(GameObject& go, Vector2& centre) {
+  if (const char* why = WhyNotPressableBeforeLayout(go)) return why;
+  RectTransform* rect = go.GetComponent<RectTransform>();
   EventSystem::SyncLayout(go.world());
   centre = rect->LocalToScreen(rect->rect().center());
   const InputState& input = InputState::Of(go.world());
@@ -146,6 +147,22 @@ std::string WhyNotPressable(GameObject& go, Vector2& centre) {
   // Something drawn over it, or a control of its own inside it, takes the tap.
   const GameObject* over = hit->transform().IsChildOf(go.transform()) && target ? target : &hit->gameObject();
   return "covered by '" + over->name() + "' at its centre " + PixelText(centre);
+}
+
+// The first object named `name` that a tap would press now, and its centre on screen;
+// null when there is none.
+GameObject* FirstPressable(World& world, const std::string& name, Vector2& centre) {
+  for (GameObject* go : SimScript::ObjectsNamed(world, name))
+    if (WhyNotPressable(*go, centre).empty()) return go;
+  return nullptr;
+}
+
+// Down at `centre`, up a frame later: the pointer routing clicks what is there.
+void Tap(HeadlessDriver& driver, Vector2 centre) {
+  driver.Touch(centre);
+  driver.RunFrames(1);
+  driver.Release();
+  driver.RunFrames(1);
 }
 
 // The reasons of several objects of one name, each told once in the order met, with
@@ -433,12 +450,30 @@ bool SimScript::RunOne(const Command& c, HeadlessDriver& driver, std::string& wh
   return true;
 }
 
+std::vector<GameObject*> SimScript::ObjectsNamed(const SceneGraph& scene, std::string_view name) {
+  std::vector<GameObject*> out;
+  for (GameObject* root : scene.roots()) CollectNamed(*root, name, out);
+  return out;
+}
+
+bool SimScript::MayBePressable(const GameObject& go) { return WhyNotPressableBeforeLayout(go) == nullptr; }
+
 bool SimScript::Pressable(World& world, const std::string& name) {
-  for (GameObject* go : ObjectsNamed(world, name)) {
-    Vector2 centre;
-    if (WhyNotPressable(*go, centre).empty()) return true;
-  }
-  return false;
+  Vector2 centre;
+  return FirstPressable(world, name, centre) != nullptr;
+}
+
+bool SimScript::PressIfPressable(HeadlessDriver& driver, const std::string& name) {
+  if (driver.touching()) return false;
+  World& world = driver.world();
+  Vector2 centre;
+  if (!FirstPressable(world, name, centre)) return false;
+  // Frames that play out a lift just before may change the screen: then it is looked at again.
+  const uint64_t frame = world.clock().frameCount;
+  driver.SettleInput();
+  if (world.clock().frameCount != frame && !FirstPressable(world, name, centre)) return false;
+  Tap(driver, centre);
+  return true;
 }
 
 bool SimScript::Press(HeadlessDriver& driver, const std::string& name, std::string& why) {
@@ -459,11 +494,7 @@ bool SimScript::Press(HeadlessDriver& driver, const std::string& name, std::stri
       reasons.push_back(std::move(reason));
       continue;
     }
-    // Down at the centre, up a frame later: the pointer routing clicks it.
-    driver.Touch(centre);
-    driver.RunFrames(1);
-    driver.Release();
-    driver.RunFrames(1);
+    Tap(driver, centre);
     return true;
   }
   why = "no active, interactable widget named '" + name + "'";
@@ -477,7 +508,7 @@ Json SimScript::GameSummary() {
   out["state"] = gm ? Json(std::string(GameStateName(gm->gameState))) : Json(nullptr);
   out["levelNo"] = SceneController::AssetLevel();
   out["levelNoText"] = SceneController::AnalyticsLevel();
-  out["levelDisplayNo"] = Prefs::GetInt("LevelDisplayNo", 1);
+  out["levelDisplayNo"] = SceneController::LevelDisplayNo();
   LevelManager* lm = LevelManager::Instance();
   out["levelAsset"] = lm && !lm->levelAssetPath.empty() ? Json(lm->levelAssetPath) : Json(nullptr);
   // The scene's character: the runner, else whichever other controller the scene uses.

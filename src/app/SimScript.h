@@ -47,7 +47,9 @@
 
 namespace rs {
 
+class GameObject;
 class HeadlessDriver;
+class SceneGraph;
 class World;
 
 class SimScript {
@@ -85,6 +87,15 @@ class SimScript {
   static bool Press(HeadlessDriver& driver, const std::string& name, std::string& why);
   /// Whether `press NAME` would tap something now (asks, taps nothing).
   static bool Pressable(World& world, const std::string& name);
+  /// `press NAME` when it would tap something now: false, tapping nothing, when touch 0
+  /// is held or no object named `name` qualifies.
+  static bool PressIfPressable(HeadlessDriver& driver, const std::string& name);
+  /// The first look of a press, which needs no layout: `go` is active, its Selectable
+  /// interactable (no group above stops input), it lies on a canvas and is not scaled to
+  /// 0. False: a tap cannot press it; true: it may (the place on screen is not asked).
+  static bool MayBePressable(const GameObject& go);
+  /// Every object called `name` in the scene, depth first in hierarchy order, inactive ones too.
+  static std::vector<GameObject*> ObjectsNamed(const SceneGraph& scene, std::string_view name);
 
  private:
   enum class Verb {

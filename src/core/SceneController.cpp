@@ -54,7 +54,7 @@ void SceneController::Init() {
   if (levelNoText > 1 && LevelDisplayNo() == 1 && !Prefs::HasKey(kLevelDisplayNo)) SetLevelDisplayNo(levelNoText);
 }
 
-int32_t SceneController::LevelDisplayNo() const { return Prefs::GetInt(kLevelDisplayNo, 1); }
+int32_t SceneController::LevelDisplayNo() { return Prefs::GetInt(kLevelDisplayNo, 1); }
 
 void SceneController::SetLevelDisplayNo(int32_t value) { Prefs::SetInt(kLevelDisplayNo, value); }
 

@@ -31,7 +31,7 @@ class SceneController : public MonoSingleton<SceneController> {
   void Init();
 
   /// The number shown to the player; every read and write goes to the store.
-  int32_t LevelDisplayNo() const;
+  static int32_t LevelDisplayNo();
   void SetLevelDisplayNo(int32_t value);
 
   /// Adds `incremetor` to levelNo and levelNoText and stores both; levelNo steps

@@ -16,9 +16,6 @@ constexpr int kFireEffect = 11;
 constexpr float kEffectScale = 6.0f;
 const Vector3 kFireEffectOffset{0.0f, 3.5f, 0.0f};
 const Vector3 kElectricityEffectOffset{0.0f, 1.5f, -1.5f};
-constexpr float kTickSeconds = 0.2f;
-constexpr int kBurnDamage = 5;
-constexpr int kElectricDamage = 2;
 
 // The renderer that draws the model: its own, else the first below it.
 MeshRenderer* ModelRenderer(Transform* model) {

@@ -20,6 +20,11 @@ class Breakable : public Interractable {
  public:
   static void DeclareFields(FieldList<Breakable>& f);
 
+  /// The burn and electric ticks: every kTickSeconds, kBurnDamage or kElectricDamage.
+  static constexpr float kTickSeconds = 0.2f;
+  static constexpr int kBurnDamage = 5;
+  static constexpr int kElectricDamage = 2;
+
   /// Stickmen the player loses on running into the object.
   int damage = 0;
   /// Shows the remaining hit points above the object.

@@ -232,8 +232,7 @@ float Autopilot::ScoreLane(const Situation& s, std::span<const TrackItem> items,
         break;
       case ItemKind::Target:
       case ItemKind::Crate:
-      case ItemKind::Giant:
-      case ItemKind::RoadWall: {  // (not reached: the loop ends at the road)
+      case ItemKind::Giant: {
         // The gun shoots along its ray from the firing point, straight ahead: it starts
         // once the ray is on the target, the target is in range and the gun is done
         // with what stood before it, and stops at contact.
@@ -267,6 +266,7 @@ float Autopilot::ScoreLane(const Situation& s, std::span<const TrackItem> items,
         if (contact) lose(it.value, w, t, wiped);
         break;
       }
+      case ItemKind::RoadWall: break;  // the reckoning ended before the road (above)
     }
     if (wiped) return score;
   }

@@ -1,7 +1,6 @@
 #include "app/bot/BotRun.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -10,12 +9,14 @@
 #include "core/GameManager.h"
 #include "core/GameState.h"
 #include "core/LevelManager.h"
+#include "core/SceneController.h"
 #include "economy/CurrencyManager.h"
 #include "gun/GunManager.h"
 #include "levelend/Finish.h"
 #include "levelend/RevivePanel.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Button.h"
@@ -28,8 +29,6 @@
 namespace rs::bot {
 namespace {
 
-// How far ahead the autopilot looks, in units.
-constexpr float kHorizon = 34;
 // Frames a freshly loaded level may take to show its start screen, and frames a
 // touch may take to start the run.
 constexpr int kLoadFrames = 600, kStartFrames = 6;
@@ -47,63 +46,35 @@ GameState StateNow() {
 
 double Rounded(double v, double scale) { return std::round(v * scale) / scale; }
 
-// The controls named `name` (inactive ones too), found once for a panel's whole wait.
-std::vector<Ref<Selectable>> ControlsNamed(const SceneGraph& scene, const char* name) {
-  std::vector<Ref<Selectable>> out;
-  for (Selectable* c : scene.FindObjectsOfType<Selectable>(true))
-    if (c->gameObject().name() == name) out.emplace_back(c);
+// The objects named `name` that carry a control (inactive ones too), found once for a
+// panel's whole wait.
+std::vector<Ref<GameObject>> ControlsNamed(const SceneGraph& scene, const char* name) {
+  std::vector<Ref<GameObject>> out;
+  for (GameObject* go : SimScript::ObjectsNamed(scene, name))
+    if (go->GetComponent<Selectable>()) out.emplace_back(go);
   return out;
 }
 
-// A cheap first look before the full check of press: one of the controls is active,
-// interactable and not scaled away. Most frames of a panel's wait end here.
-bool MayBePressable(const std::vector<Ref<Selectable>>& controls) {
-  for (const Ref<Selectable>& ref : controls) {
-    const Selectable* c = ref.Get();
-    if (!c || !c->interactable || !c->gameObject().activeInHierarchy()) continue;
-    bool scaled = false;
-    for (const Transform* at = &c->transform(); at && !scaled; at = at->parent())
-      scaled = at->localScale().x == 0 || at->localScale().y == 0;
-    if (!scaled) return true;
-  }
+// A cheap first look before the full check of press: one of the controls may take a tap
+// (the place on screen not yet asked). Most frames of a panel's wait end here.
+bool MayBePressable(const std::vector<Ref<GameObject>>& controls) {
+  for (const Ref<GameObject>& go : controls)
+    if (go && SimScript::MayBePressable(*go)) return true;
   return false;
+}
+
+// RUNSHOT_BOT_TRACE=1 logs what the bot sees and decides, for tuning;
+// RUNSHOT_BOT_TRACE=N logs every Nth frame. 0: no trace.
+int TraceEvery() {
+  static const char* text = std::getenv("RUNSHOT_BOT_TRACE");
+  static const int every = text ? std::max(1, std::atoi(text)) : 0;
+  return every;
 }
 
 }  // namespace
 
-bool ParseLevelRange(const std::string& text, BotOptions& options) {
-  auto number = [](const char* from, const char* to, int& out) {
-    const auto [end, ec] = std::from_chars(from, to, out);
-    return ec == std::errc() && end == to && out >= 1 && out <= 1000000;
-  };
-  const size_t dash = text.find('-');
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  int a = 0, b = 0;
-  if (dash == std::string::npos) {
-    if (!number(begin, end, a)) return false;
-    b = a;
-  } else if (!number(begin, begin + dash, a) || !number(begin + dash + 1, end, b) || b < a) {
-    return false;
-  }
-  options.firstLevel = a;
-  options.lastLevel = b;
-  return true;
-}
-
 BotRun::BotRun(HeadlessDriver& driver, BotOptions options, std::FILE* out)
     : driver_(driver), options_(options), out_(out) {}
-
-void BotRun::Frame() {
-  if (driver_.touching()) driver_.Drag(driver_.pointer(), driver_.frameSeconds());
-  else driver_.RunFrames(1);
-}
-
-bool BotRun::PressIfShown(const char* name) {
-  if (driver_.touching() || !SimScript::Pressable(driver_.world(), name)) return false;
-  std::string why;
-  return SimScript::Press(driver_, name, why);
-}
 
 bool BotRun::WaitForLevel() {
   for (int i = 0; i < kLoadFrames; ++i) {
@@ -115,7 +86,7 @@ bool BotRun::WaitForLevel() {
   return false;
 }
 
-bool BotRun::Grip(float screenX) {
+void BotRun::Grip(float screenX) {
   const InputState& input = InputState::Of(driver_.world());
   const float w = static_cast<float>(input.screenWidth());
   gripY_ = kGripHeight * static_cast<float>(input.screenHeight());
@@ -125,8 +96,6 @@ bool BotRun::Grip(float screenX) {
   }
   driver_.Touch({std::clamp(screenX, kEdge * w, (1 - kEdge) * w), gripY_});
   driver_.RunFrames(1);
-  const auto* runner = LinearCharacterController::Instance();
-  return runner && runner->isPressedOnScreen;
 }
 
 float BotRun::FingerFor(float target) const {
@@ -149,14 +118,14 @@ void BotRun::AnswerRevive(int& revives) {
   const bool video = options_.takeVideos && StateNow() == GameState::Playing && revives < options_.mostRevives;
   const RevivePanel* panel = revive_.Get();
   const bool offered = panel && panel->rewardedButton && panel->rewardedButton->interactable;
-  if (video && offered && PressIfShown("ReviveButton")) {
+  if (video && offered && SimScript::PressIfPressable(driver_, "ReviveButton")) {
     ++revives;
     // The video plays while the count goes on; the revive ends the count.
     while (revive_ && revive_->counting() && StateNow() != GameState::Success)
       driver_.RunFrames(1);
     return;
   }
-  if (!PressIfShown("SkipButton")) driver_.RunFrames(1);
+  if (!SimScript::PressIfPressable(driver_, "SkipButton")) driver_.RunFrames(1);
 }
 
 BotRun::Outcome BotRun::Play(std::string& why) {
@@ -185,17 +154,8 @@ BotRun::Outcome BotRun::Play(std::string& why) {
   }
   startTime_ = static_cast<float>(world.clock().time);
   int revives = 0;
-  // RUNSHOT_BOT_TRACE=1 logs what the bot sees and decides, for tuning.
-  // RUNSHOT_BOT_TRACE=N logs every Nth frame.
-  static const char* traceText = std::getenv("RUNSHOT_BOT_TRACE");
-  static const bool trace = traceText != nullptr;
-  static const int traceEvery = std::max(1, traceText ? std::atoi(traceText) : 1);
-  if (trace) {
-    for (const TrackItem& it : view_.items())
-      Log::Info("bot: item " + std::to_string(static_cast<int>(it.kind)) + " x " + std::to_string(it.xMin) + ".." +
-                std::to_string(it.xMax) + " z " + std::to_string(it.zMin) + ".." + std::to_string(it.zMax) + " v " +
-                std::to_string(it.value) + " hp " + std::to_string(it.health) + " live " + std::to_string(it.live));
-  }
+  const int traceEvery = TraceEvery();
+  if (traceEvery > 0) TraceItems();
   int frame = 0;
   for (;;) {
     const GameState state = StateNow();
@@ -215,7 +175,7 @@ BotRun::Outcome BotRun::Play(std::string& why) {
       AnswerRevive(revives);
       continue;
     }
-    if (!view_.Update(kHorizon, world.clock().deltaTime)) {
+    if (!view_.Update(pilot_.settings().horizon, world.clock().deltaTime)) {
       driver_.RunFrames(1);
       continue;
     }
@@ -232,26 +192,7 @@ BotRun::Outcome BotRun::Play(std::string& why) {
       }
       target = lane_;
     }
-    if (trace && ++frame % traceEvery == 0)
-      Log::Info("bot: z " + std::to_string(s.front) + " back " + std::to_string(s.back) + " x " + std::to_string(s.x) + " -> " + std::to_string(target) +
-                " held " + std::to_string(s.stickmen) + " dmg " + std::to_string(s.damage) + " ahead " +
-                std::to_string(view_.ahead().size()) + " finger " + std::to_string(FingerFor(target)) + " pressed " +
-                std::to_string(LinearCharacterController::Instance()->isPressedOnScreen) + " start " +
-                std::to_string(LinearCharacterController::Instance()->mouseStartPos) + " cur " +
-                std::to_string(LinearCharacterController::Instance()->mouseCurrentPos));
-    if (trace && frame % traceEvery == 0) {
-      std::string scores;
-      for (float lane = s.minX; lane <= s.maxX + 0.01f; lane += 0.825f)
-        scores += " " + std::to_string(pilot_.Score(s, view_.ahead(), lane)).substr(0, 6);
-      for (const TrackItem& it : view_.ahead().first(std::min<size_t>(view_.ahead().size(), 3))) {
-        float px = 0, pz = 0;
-        Autopilot::Predict(it, 0.5f, px, pz);
-        scores += " | k" + std::to_string(int(it.kind)) + " x" + std::to_string(it.CentreX()).substr(0, 5) + " p" +
-                  std::to_string(px).substr(0, 5) + " ph" + std::to_string(it.phase).substr(0, 4) + " r" +
-                  std::to_string(it.rate).substr(0, 4);
-      }
-      Log::Info("bot: scores" + scores);
-    }
+    if (traceEvery > 0 && ++frame % traceEvery == 0) Trace(s, target);
     const auto* runner = LinearCharacterController::Instance();
     if (!driver_.touching() || (runner && !runner->isPressedOnScreen)) {
       // The finger went up (a revive, a panel): down again where it steers.
@@ -273,6 +214,35 @@ BotRun::Outcome BotRun::Play(std::string& why) {
     driver_.RunFrames(1);
   }
   return StateNow() == GameState::Success ? Outcome::Success : Outcome::Fail;
+}
+
+void BotRun::TraceItems() const {
+  for (const TrackItem& it : view_.items())
+    Log::Info("bot: item " + std::to_string(static_cast<int>(it.kind)) + " x " + std::to_string(it.xMin) + ".." +
+              std::to_string(it.xMax) + " z " + std::to_string(it.zMin) + ".." + std::to_string(it.zMax) + " v " +
+              std::to_string(it.value) + " hp " + std::to_string(it.health) + " live " + std::to_string(it.live));
+}
+
+void BotRun::Trace(const Situation& s, float target) {
+  std::string seen = "bot: z " + std::to_string(s.front) + " back " + std::to_string(s.back) + " x " +
+                     std::to_string(s.x) + " -> " + std::to_string(target) + " held " + std::to_string(s.stickmen) +
+                     " dmg " + std::to_string(s.damage) + " ahead " + std::to_string(view_.ahead().size()) +
+                     " finger " + std::to_string(FingerFor(target));
+  if (const auto* runner = LinearCharacterController::Instance())
+    seen += " pressed " + std::to_string(runner->isPressedOnScreen) + " start " +
+            std::to_string(runner->mouseStartPos) + " cur " + std::to_string(runner->mouseCurrentPos);
+  Log::Info(seen);
+  std::string scores;
+  for (float lane = s.minX; lane <= s.maxX + 0.01f; lane += 0.825f)
+    scores += " " + std::to_string(pilot_.Score(s, view_.ahead(), lane)).substr(0, 6);
+  for (const TrackItem& it : view_.ahead().first(std::min<size_t>(view_.ahead().size(), 3))) {
+    float px = 0, pz = 0;
+    Autopilot::Predict(it, 0.5f, px, pz);
+    scores += " | k" + std::to_string(int(it.kind)) + " x" + std::to_string(it.CentreX()).substr(0, 5) + " p" +
+              std::to_string(px).substr(0, 5) + " ph" + std::to_string(it.phase).substr(0, 4) + " r" +
+              std::to_string(it.rate).substr(0, 4);
+  }
+  Log::Info("bot: scores" + scores);
 }
 
 Json BotRun::Line(Outcome outcome) const {
@@ -308,8 +278,7 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
   static constexpr const char* kFallback[] = {"noThanksButtonMoney", "noThanksButtonPercentage"};
   const auto& names = options_.takeVideos ? kWithVideos : kWithout;
   double askedAt[2] = {-1, -1};
-  bool printed = false;
-  std::vector<Ref<Selectable>> controls[6];
+  std::vector<Ref<GameObject>> controls[6];
   bool any = false;
   for (int i = 0; i < 6; ++i) {
     controls[i] = ControlsNamed(world, i < 4 ? names[i] : kFallback[i - 4]);
@@ -333,19 +302,18 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
       if (i >= 4 && (!options_.takeVideos || askedAt[i - 4] < 0 || world.clock().time - askedAt[i - 4] < giveUp))
         continue;
       const char* name = i < 4 ? names[i] : kFallback[i - 4];
-      if (!MayBePressable(controls[i]) || !SimScript::Pressable(world, name)) continue;
-      if (i == 3 && !printed) {
-        // The level's money is all in the balance by now: the level's line.
-        line["balance"] = Prefs::GetInt(CurrencyManager::kCurrencyKey, 0);
-        Print(line);
-        printed = true;
-      }
-      std::string ignored;
-      if (!SimScript::Press(driver_, name, ignored)) continue;
+      if (!MayBePressable(controls[i])) continue;
+      // The level's money is all in the balance by the time continue is offered: the
+      // level's line holds the balance just before the tap.
+      if (i == 3) line["balance"] = Prefs::GetInt(CurrencyManager::kCurrencyKey, 0);
+      if (!SimScript::PressIfPressable(driver_, name)) continue;
       Log::Info(std::string("bot: pressed ") + name);
       if (video) askedAt[i] = world.clock().time;
       lastPress = world.clock().time;
-      if (i == 3) return true;
+      if (i == 3) {
+        Print(line);
+        return true;
+      }
       // Give the panel time to move before looking again.
       driver_.RunSeconds(0.4f);
       break;
@@ -360,23 +328,20 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
 bool BotRun::Retry(Json& line, std::string& why) {
   World& world = driver_.world();
   const double since = world.clock().time;
-  bool printed = false;
-  const std::vector<Ref<Selectable>> retry = ControlsNamed(world, "retryButton");
+  const std::vector<Ref<GameObject>> retry = ControlsNamed(world, "retryButton");
   if (retry.empty()) {
     Print(line);
     why = "the scene has no fail panel to retry from";
     return false;
   }
   while (world.clock().time - since < options_.panelSeconds) {
-    if (MayBePressable(retry) && SimScript::Pressable(world, "retryButton")) {
-      if (!printed) Print(line);
-      printed = true;
-      std::string ignored;
-      if (SimScript::Press(driver_, "retryButton", ignored)) return true;
+    if (MayBePressable(retry) && SimScript::PressIfPressable(driver_, "retryButton")) {
+      Print(line);
+      return true;
     }
     driver_.RunFrames(1);
   }
-  if (!printed) Print(line);
+  Print(line);
   why = "the fail panel offered no retry button for " + std::to_string(static_cast<int>(options_.panelSeconds)) + " s";
   return false;
 }
@@ -391,8 +356,8 @@ int BotRun::Run() {
       status = 1;
       break;
     }
-    const int display = Prefs::GetInt("LevelDisplayNo", 1);
-    if (options_.lastLevel > 0 ? display > options_.lastLevel : levels_ > 0) break;
+    const int display = SceneController::LevelDisplayNo();
+    if (options_.lastLevel > 0 ? display > options_.lastLevel : won_ > 0) break;
     if (display != level_) attempts = 0;
     level_ = display;
     const LevelManager* lm = LevelManager::Instance();
@@ -409,7 +374,6 @@ int BotRun::Run() {
     Json line = Line(outcome);
     if (outcome == Outcome::Success) {
       ++won_;
-      ++levels_;
       if (!WalkSuccessPanel(line, why)) {
         Print(Json{{"level", level_}, {"asset", asset_}, {"error", why}});
         status = 1;
@@ -439,7 +403,7 @@ int BotRun::Run() {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   Json totals = Json::object();
-  totals["levels"] = levels_;
+  totals["levels"] = won_;  // the levels played through
   totals["won"] = won_;
   totals["failed"] = failed_;
   totals["seconds"] = Rounded(gameSeconds_, 1e3);

@@ -33,8 +33,8 @@ struct BotOptions {
   float videoSeconds = 2;   ///< how long a video stays on screen (--ad-seconds)
 };
 
-/// Parses "A-B" (or "A") into the options; false for anything else.
-bool ParseLevelRange(const std::string& text, BotOptions& options);
+/// The highest display level --levels takes.
+constexpr int kMostLevel = 1'000'000;
 
 class BotRun {
  public:
@@ -44,11 +44,6 @@ class BotRun {
   /// failed too often or a run did not end.
   int Run();
 
-  /// What the run did, for the totals line.
-  int levels() const { return levels_; }
-  int won() const { return won_; }
-  int failed() const { return failed_; }
-
  private:
   enum class Outcome { Success, Fail, Stuck };
   // Waits for a freshly loaded level on its start screen; false when none comes.
@@ -56,7 +51,7 @@ class BotRun {
   // One attempt at the loaded level, from the start touch to Success or Fail.
   Outcome Play(std::string& why);
   // Puts the finger down on the start area (or, during the run, anywhere that steers).
-  bool Grip(float screenX);
+  void Grip(float screenX);
   // The finger's screen x that steers the carrier toward world x `target` (may lie off
   // the screen: then the finger must be put down again elsewhere).
   float FingerFor(float target) const;
@@ -67,11 +62,11 @@ class BotRun {
   bool WalkSuccessPanel(Json& line, std::string& why);
   // The fail panel's retry button; the line is printed just before it.
   bool Retry(Json& line, std::string& why);
-  // Presses the widget if it can be pressed now.
-  bool PressIfShown(const char* name);
   Json Line(Outcome outcome) const;
   void Print(const Json& line);
-  void Frame();
+  // RUNSHOT_BOT_TRACE: the level's items once, then what the bot sees and decides.
+  void TraceItems() const;
+  void Trace(const Situation& s, float target);
 
   HeadlessDriver& driver_;
   BotOptions options_;
@@ -87,10 +82,10 @@ class BotRun {
   float startTime_ = 0, endTime_ = 0;
   int stickmenAtFinish_ = 0;
   bool finishSeen_ = false;
-  bool panelless_ = false;
-  Ref<RevivePanel> revive_;  // the scene has no success panel: nothing follows the level
+  bool panelless_ = false;   // the scene has no success panel: nothing follows the level
+  Ref<RevivePanel> revive_;  // the scene's revive countdown (looked up once an attempt)
   // Totals.
-  int levels_ = 0, won_ = 0, failed_ = 0;
+  int won_ = 0, failed_ = 0;
   double gameSeconds_ = 0;
 };
 

@@ -34,11 +34,13 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 // A coin of 1 in stickmen's worth (the autopilot's default; rewards are told in it).
-constexpr float kMoneyWorth = 0.3f;
-// What a safe's coin pays in all: 7 at once and 10 when its icon lands.
-constexpr int kSafeCoinMoney = 17;
-// Burn and spark ticks: 5 and 2 damage every 0.2 s once a shot has set them off.
-constexpr float kFirePerSecond = 25, kSparksPerSecond = 10;
+constexpr float kMoneyWorth = AutopilotSettings{}.coinWorth;
+// What a safe's coin pays in all: part at once and the rest when its icon lands.
+constexpr int kSafeCoinMoney = Safe::kRewardBalancePay + Safe::kRewardCoinPay;
+// The burn and spark ticks a shot of the flamethrower or the taser sets off, a second.
+constexpr float kFirePerSecond = static_cast<float>(Breakable::kBurnDamage) / Breakable::kTickSeconds;
+constexpr float kSparksPerSecond = static_cast<float>(Breakable::kElectricDamage) / Breakable::kTickSeconds;
+static_assert(kFirePerSecond == 25 && kSparksPerSecond == 10);
 
 struct Box {
   Vector3 min, max;
@@ -98,6 +100,16 @@ bool OnRunner(const Component& c) {
          c.gameObject().GetComponentInParent<GunManager>(true) != nullptr;
 }
 
+// A shot needs more than the interval since the last: whole frames of 1/60 s.
+float FireInterval(const Gun& gun) { return (std::floor(gun._fireInterval * 60.0f + 1e-3f) + 1.0f) / 60.0f; }
+
+// The extra damage a second the gun's shots set off (fire, sparks).
+float BurnPerSecond(const Gun* gun) {
+  return dynamic_cast<const FlameThrower*>(gun) ? kFirePerSecond
+         : dynamic_cast<const Taser*>(gun)      ? kSparksPerSecond
+                                                : 0.0f;
+}
+
 float WrapAngle(float a) {
   while (a > kPi) a -= 2 * kPi;
   while (a < -kPi) a += 2 * kPi;
@@ -124,7 +136,7 @@ void TrackView::AddStickmen(const SceneGraph& scene, uint64_t newerThan) {
     if (dynamic_cast<Safe*>(holder)) continue;
     TrackItem item;
     item.kind = ItemKind::Stickman;
-    Source src{s, VolumeOf(*s), holder, {}, true};
+    Source src{s, VolumeOf(*s), holder};
     // A stickman that stands still where the level put it need not be read again.
     src.refresh = holder || s->gameObject().GetComponentInParent<TurnPlatform>(true) || newerThan > 0;
     Add(item, std::move(src));
@@ -141,6 +153,8 @@ void TrackView::Build(const SceneGraph& scene) {
   topGun_ = 0;
   burnOf_ = nullptr;
   situation_ = Situation();
+  const auto* runner = LinearCharacterController::Instance();
+  Follow(runner ? TransformOf(runner->player) : nullptr);
 
   AddStickmen(scene, 0);
   for (Collectable* c : scene.FindObjectsOfType<Collectable>(true)) {
@@ -233,6 +247,11 @@ void TrackView::Build(const SceneGraph& scene) {
   for (size_t i = 0; i < items_.size(); ++i) Refresh(i, 0);
 }
 
+void TrackView::Follow(Transform* carrier) {
+  carrier_ = carrier;
+  capsule_ = carrier ? carrier->gameObject().GetComponent<CapsuleCollider>() : nullptr;
+}
+
 void TrackView::Refresh(size_t i, float dt) {
   TrackItem& it = items_[i];
   Source& src = sources_[i];
@@ -299,6 +318,34 @@ void TrackView::Refresh(size_t i, float dt) {
   }
 }
 
+void TrackView::MergeTail(size_t from) {
+  if (from >= items_.size()) return;
+  // The order from the cursor on: the tail sorted, then merged in (stable: an item
+  // already listed comes before a new one at the same place).
+  const size_t first = std::min(cursor_, from);
+  std::vector<size_t> order(items_.size() - first);
+  for (size_t i = 0; i < order.size(); ++i) order[i] = first + i;
+  const auto byKey = [this](size_t a, size_t b) { return items_[a].key < items_[b].key; };
+  const auto middle = order.begin() + static_cast<std::ptrdiff_t>(from - first);
+  std::stable_sort(middle, order.end(), byKey);
+  std::inplace_merge(order.begin(), middle, order.end(), byKey);
+  // Where each item went, for the gates' links to their pairs.
+  std::vector<size_t> moved(order.size());
+  for (size_t i = 0; i < order.size(); ++i) moved[order[i] - first] = first + i;
+  for (TrackItem& it : items_)
+    if (it.pair >= static_cast<int>(first)) it.pair = static_cast<int>(moved[static_cast<size_t>(it.pair) - first]);
+  std::vector<TrackItem> items;
+  std::vector<Source> sources;
+  items.reserve(order.size());
+  sources.reserve(order.size());
+  for (size_t i : order) {
+    items.push_back(items_[i]);
+    sources.push_back(std::move(sources_[i]));
+  }
+  std::copy(items.begin(), items.end(), items_.begin() + static_cast<std::ptrdiff_t>(first));
+  std::move(sources.begin(), sources.end(), sources_.begin() + static_cast<std::ptrdiff_t>(first));
+}
+
 bool TrackView::Update(float horizon, float dt) {
   auto* runner = LinearCharacterController::Instance();
   Transform* carrier = runner ? TransformOf(runner->player) : nullptr;
@@ -311,7 +358,8 @@ bool TrackView::Update(float horizon, float dt) {
   s.maxX = base + runner->bounds.y;
   s.forwardSpeed = runner->movementSpeed > 0 ? runner->movementSpeed : runner->initialMovementSpeed;
   s.lateralSpeed = runner->maxHorizontalSpeed;
-  if (const auto* capsule = carrier->gameObject().GetComponent<CapsuleCollider>()) {
+  if (carrier != carrier_.Get()) Follow(carrier);
+  if (const CapsuleCollider* capsule = capsule_.Get()) {
     const Box b = BoxOf(*capsule);
     s.front = b.max.z;
     s.back = b.min.z;
@@ -330,14 +378,11 @@ bool TrackView::Update(float horizon, float dt) {
     s.fireOffsetX = fire.x - at.x;
     s.fireZ = fire.z;
     s.damage = gun->damage;
-    // A shot needs more than the interval since the last: whole frames of 1/60 s.
-    s.fireInterval = (std::floor(gun->_fireInterval * 60.0f + 1e-3f) + 1.0f) / 60.0f;
+    s.fireInterval = FireInterval(*gun);
     s.range = gun->_productRange;
     if (gun != burnOf_) {
       burnOf_ = gun;
-      burn_ = dynamic_cast<const FlameThrower*>(gun) ? kFirePerSecond
-              : dynamic_cast<const Taser*>(gun)    ? kSparksPerSecond
-                                                   : 0.0f;
+      burn_ = BurnPerSecond(gun);
     }
     s.burnPerSecond = burn_;
     // The ladder (read once: the tiers do not change but for a skin, which keeps its numbers).
@@ -348,10 +393,8 @@ bool TrackView::Update(float horizon, float dt) {
         Situation::Tier& t = s.ladder[i];
         t.capacity = tier ? tier->capacity() : 0;
         t.damage = tier ? tier->damage : 0;
-        t.fireInterval = tier ? (std::floor(tier->_fireInterval * 60.0f + 1e-3f) + 1.0f) / 60.0f : 1.0f;
-        t.burnPerSecond = dynamic_cast<const FlameThrower*>(tier) ? kFirePerSecond
-                          : dynamic_cast<const Taser*>(tier)    ? kSparksPerSecond
-                                                                : 0.0f;
+        t.fireInterval = tier ? FireInterval(*tier) : 1.0f;
+        t.burnPerSecond = BurnPerSecond(tier);
       }
       // The group never holds more than its most: the top tier is the last it reaches.
       for (int i = 0; i < s.tiers; ++i)
@@ -375,19 +418,8 @@ bool TrackView::Update(float horizon, float dt) {
     // Stickmen were shed: list the new ones where they stand in the z order.
     const size_t before = items_.size();
     AddStickmen(*scene_, newestStickman_);
-    for (size_t n = before; n < items_.size(); ++n) {
-      Refresh(n, dt);
-      const TrackItem item = items_[n];
-      Source src = std::move(sources_[n]);
-      size_t pos = cursor_;
-      while (pos < before && items_[pos].key <= item.key) ++pos;
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(n));
-      sources_.erase(sources_.begin() + static_cast<std::ptrdiff_t>(n));
-      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(pos), item);
-      sources_.insert(sources_.begin() + static_cast<std::ptrdiff_t>(pos), std::move(src));
-      for (TrackItem& other : items_)
-        if (other.pair >= static_cast<int>(pos)) ++other.pair;
-    }
+    for (size_t n = before; n < items_.size(); ++n) Refresh(n, dt);
+    MergeTail(before);
   }
   shedSeen_ = shed;
   return true;

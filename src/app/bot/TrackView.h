@@ -15,9 +15,11 @@
 
 namespace rs {
 class Breakable;
+class CapsuleCollider;
 class Collider;
 class Component;
 class SceneGraph;
+class Transform;
 }  // namespace rs
 
 namespace rs::bot {
@@ -59,13 +61,20 @@ class TrackView {
   };
   void Add(TrackItem item, Source source);
   void AddStickmen(const SceneGraph& scene, uint64_t newerThan);
+  // Puts the items from `from` on (new ones, appended) into the z order, keeping the
+  // gates' pair links.
+  void MergeTail(size_t from);
   void Refresh(size_t i, float dt);
+  // The runner's carrier, and its contact volume, looked up when the carrier changes.
+  void Follow(Transform* carrier);
 
   std::vector<TrackItem> items_;
   std::vector<Source> sources_;
   size_t cursor_ = 0;
   Situation situation_;
   const SceneGraph* scene_ = nullptr;
+  Ref<Transform> carrier_;
+  Ref<CapsuleCollider> capsule_;
   uint64_t newestStickman_ = 0;
   int shedSeen_ = 0;  // stickmen still to be shed by the giants, as last seen
   int topGun_ = 0;

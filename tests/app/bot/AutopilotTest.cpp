@@ -1,6 +1,7 @@
 // The bot's lane choice on small hand-made stretches of track.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,7 +53,8 @@ struct Case {
   std::string name;
   std::vector<TrackItem> items;
   int stickmen;
-  float lo, hi;  // where the chosen lane must lie
+  float lo, hi;     // where the chosen lane must lie
+  float avoid = 0;  // the half-width of an item in the road's middle that the lane must pass by
 };
 
 TEST(Autopilot, ChoosesTheLaneWorthMost) {
@@ -72,11 +74,11 @@ TEST(Autopilot, ChoosesTheLaneWorthMost) {
                    5, 1.2f, 2.8f});
   cases.push_back({"stickmen behind a hazard in the same lane are left for a clear lane",
                    {Item(ItemKind::Stickman, 0, 8, 0.8f), Item(ItemKind::Hazard, 0, 12, 3, 4)},
-                   3, -3.3f, 3.3f});
+                   3, -3.3f, 3.3f, 1.5f});
   cases.push_back({"a target the gun breaks in time, for its rewards",
                    {Item(ItemKind::Target, 0, 20, 2, 3, 3, 2)}, 2, -0.9f, 0.9f});
   cases.push_back({"a target too strong to break that would take every stickman: around it",
-                   {Item(ItemKind::Target, 0, 20, 2, 5, 100, 2)}, 3, -3.3f, 3.3f});
+                   {Item(ItemKind::Target, 0, 20, 2, 5, 100, 2)}, 3, -3.3f, 3.3f, 1.0f});
   cases.push_back({"a target too strong for the gun, smashed through for what lies past it",
                    {Item(ItemKind::Target, 0, 10, 8, 1, 100), Item(ItemKind::Stickman, 0, 14, 0.8f),
                     Item(ItemKind::Stickman, 0, 15, 0.8f), Item(ItemKind::Stickman, 0, 16, 0.8f)},
@@ -87,9 +89,9 @@ TEST(Autopilot, ChoosesTheLaneWorthMost) {
     const Choice choice = pilot.Choose(s, c.items);
     EXPECT_GE(choice.x, c.lo) << c.name;
     EXPECT_LE(choice.x, c.hi) << c.name;
-    if (c.name.find("same lane") != std::string::npos || c.name.find("around it") != std::string::npos) {
-      // Anywhere but through the item in the middle.
-      EXPECT_GT(std::abs(choice.x), 1.0f + s.radius) << c.name;
+    // Anywhere but through the item in the middle.
+    if (c.avoid > 0) {
+      EXPECT_GE(std::abs(choice.x), c.avoid + s.radius) << c.name;
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "app/bot/TrackView.h"
 #include "support/TestWorld.h"
+#include "track/EscapingGiant.h"
 
 namespace rs::bot {
 namespace {
@@ -16,7 +17,7 @@ TEST(TrackView, ListsEveryKindOfTheGalleryInOrder) {
   tw.Frames(2);
   TrackView view;
   view.Build(tw.world());
-  ASSERT_TRUE(view.Update(34, 1.0f / 60.0f));
+  ASSERT_TRUE(view.Update(AutopilotSettings{}.horizon, 1.0f / 60.0f));
 
   const auto items = view.items();
   EXPECT_TRUE(std::is_sorted(items.begin(), items.end(), [](const TrackItem& a, const TrackItem& b) { return a.key < b.key; }));
@@ -53,6 +54,65 @@ TEST(TrackView, ListsEveryKindOfTheGalleryInOrder) {
   EXPECT_FLOAT_EQ(s.lateralSpeed, 12);
   EXPECT_LT(s.back, s.front);
   EXPECT_GT(s.damage, 0);
+}
+
+bool InKeyOrder(std::span<const TrackItem> items) {
+  return std::is_sorted(items.begin(), items.end(), [](const TrackItem& a, const TrackItem& b) { return a.key < b.key; });
+}
+
+// Each gate's pair is a gate that names it back.
+bool PairsLinked(std::span<const TrackItem> items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].kind != ItemKind::Gate) continue;
+    const int j = items[i].pair;
+    if (j < 0 || static_cast<size_t>(j) >= items.size() || items[static_cast<size_t>(j)].kind != ItemKind::Gate ||
+        items[static_cast<size_t>(j)].pair != static_cast<int>(i))
+      return false;
+  }
+  return true;
+}
+
+TEST(TrackView, StickmenAGiantShedsTakeTheirPlacesInTheOrder) {
+  // The gallery's giant stands past its gates; it is also moved ahead of them (the gates'
+  // places in the list move on) and past everything (the new stickmen end the list).
+  struct Case {
+    const char* name;
+    float giantZ;  // 0: where it stands
+  } cases[] = {{"where it stands", 0}, {"ahead of the gates", 8}, {"past everything", 5000}};
+  for (const Case& c : cases) {
+    test::TestWorld tw;
+    ASSERT_TRUE(tw.LoadScene("TrackGallery"));
+    tw.Frames(2);
+    EscapingGiant* giant = tw.world().FindObjectOfType<EscapingGiant>();
+    ASSERT_NE(giant, nullptr);
+    if (c.giantZ != 0) {
+      const Vector3 at = giant->transform().position();
+      giant->transform().SetPosition({at.x, at.y, c.giantZ});
+    }
+    TrackView view;
+    view.Build(tw.world());
+    constexpr float kWholeTrack = 1e5f;  // the giant is looked at wherever it stands
+    ASSERT_TRUE(view.Update(kWholeTrack, 1.0f / 60.0f));
+    auto stickmen = [&view] {
+      return std::count_if(view.items().begin(), view.items().end(),
+                           [](const TrackItem& it) { return it.kind == ItemKind::Stickman; });
+    };
+    const auto before = stickmen();
+    const int toShed = giant->rewardStickmanAmount;
+    // Twice: stickmen shed at one place, then the rest as it dies, among those listed before.
+    giant->TakeDamage(giant->startHealth / 2);
+    ASSERT_TRUE(view.Update(kWholeTrack, 1.0f / 60.0f));
+    const int shed = toShed - giant->rewardStickmanAmount;
+    ASSERT_GT(shed, 1) << c.name;
+    EXPECT_EQ(stickmen(), before + shed) << c.name;
+    EXPECT_TRUE(InKeyOrder(view.ahead())) << c.name;
+    EXPECT_TRUE(PairsLinked(view.items())) << c.name;
+    giant->TakeDamage(giant->health);
+    ASSERT_TRUE(view.Update(kWholeTrack, 1.0f / 60.0f));
+    EXPECT_EQ(stickmen(), before + toShed) << c.name;
+    EXPECT_TRUE(InKeyOrder(view.ahead())) << c.name;
+    EXPECT_TRUE(PairsLinked(view.items())) << c.name;
+  }
 }
 
 }  // namespace
