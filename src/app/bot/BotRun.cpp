@@ -265,6 +265,11 @@ void BotRun::Print(const Json& line) {
   std::fflush(out_);
 }
 
+// A player glances at a panel a few times a second, not every frame: a button that
+// appears is tapped within a tenth of a second, and the costly check of whether it
+// takes a tap (the layout, what covers it) runs a sixth as often.
+constexpr int kPanelLookFrames = 6;
+
 bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
   World& world = driver_.world();
   // With videos: the money video, the unlock-bar video, then the continue buttons;
@@ -318,7 +323,7 @@ bool BotRun::WalkSuccessPanel(Json& line, std::string& why) {
       driver_.RunSeconds(0.4f);
       break;
     }
-    driver_.RunFrames(1);
+    driver_.RunFrames(kPanelLookFrames);
     if (!game) return true;  // the next level is loading already
   }
   why = "the success panel offered no button for " + std::to_string(static_cast<int>(options_.panelSeconds)) + " s";
@@ -339,7 +344,7 @@ bool BotRun::Retry(Json& line, std::string& why) {
       Print(line);
       return true;
     }
-    driver_.RunFrames(1);
+    driver_.RunFrames(kPanelLookFrames);
   }
   Print(line);
   why = "the fail panel offered no retry button for " + std::to_string(static_cast<int>(options_.panelSeconds)) + " s";
