@@ -227,16 +227,7 @@ void TrackView::Build(const SceneGraph& scene) {
   std::vector<size_t> order(items_.size());
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) { return items_[a].key < items_[b].key; });
-  std::vector<TrackItem> items;
-  std::vector<Source> sources;
-  items.reserve(order.size());
-  sources.reserve(order.size());
-  for (size_t i : order) {
-    items.push_back(items_[i]);
-    sources.push_back(std::move(sources_[i]));
-  }
-  items_ = std::move(items);
-  sources_ = std::move(sources);
+  Reorder(order, 0);
   for (size_t i = 0; i < items_.size(); ++i) {
     if (items_[i].kind != ItemKind::Gate) continue;
     for (size_t j = 0; j < items_.size(); ++j)
@@ -334,6 +325,10 @@ void TrackView::MergeTail(size_t from) {
   for (size_t i = 0; i < order.size(); ++i) moved[order[i] - first] = first + i;
   for (TrackItem& it : items_)
     if (it.pair >= static_cast<int>(first)) it.pair = static_cast<int>(moved[static_cast<size_t>(it.pair) - first]);
+  Reorder(order, first);
+}
+
+void TrackView::Reorder(const std::vector<size_t>& order, size_t first) {
   std::vector<TrackItem> items;
   std::vector<Source> sources;
   items.reserve(order.size());

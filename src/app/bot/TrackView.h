@@ -64,6 +64,8 @@ class TrackView {
   // Puts the items from `from` on (new ones, appended) into the z order, keeping the
   // gates' pair links.
   void MergeTail(size_t from);
+  /// Puts the items listed in `order` (indices) at first, first + 1, ... in that order.
+  void Reorder(const std::vector<size_t>& order, size_t first);
   void Refresh(size_t i, float dt);
   // The runner's carrier, and its contact volume, looked up when the carrier changes.
   void Follow(Transform* carrier);
