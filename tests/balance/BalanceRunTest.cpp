@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AnalyticsLog.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 
@@ -37,15 +38,7 @@ BotRun Bot(const ScratchDir& data, const std::string& args) {
   return r;
 }
 
-int64_t BookedMoney(const ScratchDir& data) {
-  std::ifstream in(data.In("analytics.jsonl"));
-  int64_t booked = 0;
-  for (std::string line; std::getline(in, line);) {
-    const Json record = Json::parse(line, nullptr, false);
-    if (record.is_object() && record.value("kind", "") == "transaction") booked += record["amount"].get<int64_t>();
-  }
-  return booked;
-}
+int64_t BookedMoney(const ScratchDir& data) { return rs::test::BookedMoney(AnalyticsRecords(data.Path())); }
 
 // Checks one level line: won, and the figures a player would see are sound.
 void ExpectWon(const Json& line, const std::string& asset) {

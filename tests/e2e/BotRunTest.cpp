@@ -2,6 +2,7 @@
 // money ledger they add up to, and the panels walked with and without videos.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/AnalyticsLog.h"
 #include "support/SimSession.h"
 
 namespace {
@@ -19,19 +21,6 @@ std::vector<nlohmann::ordered_json> Lines(const std::string& out) {
   for (std::string line; std::getline(in, line);)
     if (!line.empty()) lines.push_back(nlohmann::ordered_json::parse(line));
   return lines;
-}
-
-// The money transactions of the session's analytics log, summed.
-int64_t LedgerSum(const std::string& dataDir, bool& sawMoneyVideo) {
-  int64_t sum = 0;
-  std::ifstream in(dataDir + "/analytics.jsonl");
-  for (std::string line; std::getline(in, line);) {
-    const auto r = nlohmann::json::parse(line, nullptr, false);
-    if (r.is_discarded()) continue;
-    if (r.value("kind", "") == "transaction") sum += r.value("amount", 0);
-    if (r.value("name", "") == "money_multiplied_with_rewarded_video") sawMoneyVideo = true;
-  }
-  return sum;
 }
 
 TEST(BotRun, PlaysTheLevelsInTurnAndTheLedgerAddsUp) {
@@ -65,8 +54,11 @@ TEST(BotRun, PlaysTheLevelsInTurnAndTheLedgerAddsUp) {
     EXPECT_EQ(totals["failed"], 0);
     EXPECT_EQ(totals["balance"], lines[lines.size() - 2]["balance"]);
     EXPECT_TRUE(totals.contains("wallSeconds"));
-    bool moneyVideo = false;
-    EXPECT_EQ(LedgerSum(sim.data.Path(), moneyVideo), totals["balance"].get<int64_t>()) << c.ads;
+    const auto records = rs::test::AnalyticsRecords(sim.data.Path());
+    EXPECT_EQ(rs::test::BookedMoney(records), totals["balance"].get<int64_t>()) << c.ads;
+    const bool moneyVideo = std::any_of(records.begin(), records.end(), [](const nlohmann::json& r) {
+      return r.value("name", "") == "money_multiplied_with_rewarded_video";
+    });
     EXPECT_EQ(moneyVideo, c.videos) << c.ads;
   }
 }
