@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/SceneController.h"
+
 namespace rs {
 
 class World;
@@ -18,7 +20,7 @@ class World;
 struct LevelOverviewOptions {
   std::string out;     ///< --overview OUT.png (empty: no overview)
   int firstLevel = 1;  ///< --levels A-B (or --levels N)
-  int lastLevel = 80;
+  int lastLevel = SceneController::kLastLevelNo;
   bool levelsGiven = false;
 };
 

@@ -63,7 +63,7 @@ const char* kUsage =
     "                       runshot-sim --replay FILE plays it again headless\n"
     "  --replay FILE        watch a recorded run (in DIR, new or empty, or a temporary directory);\n"
     "                       exits 4 when it ends another way than the recorded run\n"
-    "  --overview FILE      draw the levels (--levels A-B, default 1-80) from above on one sheet and quit\n"
+    "  --overview FILE      draw the levels (--levels A-B, default every level) from above on one sheet and quit\n"
     "Exits with 3 when there is no display to open a window on.\n";
 
 // The window opens on the splash screen, as the app does on a phone: splash, then the

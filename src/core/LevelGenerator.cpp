@@ -175,11 +175,12 @@ TrackPlacement::LevelInfo PlacementInfo(const LevelPlan& plan, const Style& styl
   return {plan.maxGunIndex, plan.width, plan.gallery, style.stickmanTemplate};
 }
 
+// `zMost`: the length of the track the object stands on (the common part or a section).
 bool ReadTrackObject(Reader& r, const Json& j, const std::string& p, const Style& style, const LevelPlan& plan,
-                     TrackObject& out) {
+                     double zMost, TrackObject& out) {
   if (!j.is_object()) return r.Fail(p, "expected an object");
   const double halfWidth = plan.width / 2;
-  if (!r.Number(j, "z", p, 0, plan.length, out.z) || !r.Number(j, "x", p, -halfWidth, halfWidth, out.x, false))
+  if (!r.Number(j, "z", p, 0, zMost, out.z) || !r.Number(j, "x", p, -halfWidth, halfWidth, out.x, false))
     return false;
   if (TrackPlacement::IsPlacement(j)) {
     out.kind = TrackObject::Kind::Placed;
@@ -230,11 +231,9 @@ bool ReadLevel(Reader& r, const Json& j, const std::string& p, const Style& styl
     const Json* track = r.Member(owner, member, at, false);
     if (!track) return true;
     if (!track->is_array()) return r.Fail(at + "/" + member, "expected a list of track objects");
-    LevelPlan checked = plan;
-    checked.length = length;
     for (size_t i = 0; i < track->size(); ++i) {
       TrackObject object;
-      if (!ReadTrackObject(r, (*track)[i], at + "/" + member + "/" + std::to_string(i), style, checked, object))
+      if (!ReadTrackObject(r, (*track)[i], at + "/" + member + "/" + std::to_string(i), style, plan, length, object))
         return false;
       object.z += offset;
       object.placed.z += offset;
