@@ -27,7 +27,6 @@ std::span<const float> AudioClip::samples() const {
   std::call_once(rendered_, [this] {
     if (!render_) return;
     samples_ = render_();
-    samples_.resize(frames_, 0.0f);  // the length told before they were made holds
     render_ = nullptr;
   });
   return samples_;

@@ -10,7 +10,6 @@ namespace rs {
 
 void Transform::MarkDirty() {
   ++version_;
-  ++changeCount_;
   if (watchers_ > 0) ++watchedChangeCount_;
   if (dirty_) return;  // a dirty transform's descendants are dirty already
   dirty_ = true;

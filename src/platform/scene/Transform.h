@@ -87,9 +87,6 @@ class Transform {
   Transform& root();
   /// Changes whenever the world pose may have changed (for systems that mirror transforms).
   uint32_t version() const { return version_; }
-  /// Counts every pose change of every transform: while it stays the same, no
-  /// transform has moved (lets mirrors skip scanning their versions).
-  static uint64_t changeCount() { return changeCount_; }
   /// Counts every change of any transform's parent (while it stays the same, no
   /// object has moved in the hierarchy: lets caches of "what lies above" skip).
   static uint64_t parentChangeCount() { return parentChangeCount_; }
@@ -102,7 +99,6 @@ class Transform {
   static uint64_t watchedChangeCount() { return watchedChangeCount_; }
 
  private:
-  static inline uint64_t changeCount_ = 0;
   static inline uint64_t parentChangeCount_ = 0;
   static inline uint64_t watchedChangeCount_ = 0;
   friend class GameObject;

@@ -88,7 +88,7 @@ void Send(GameObject* go, const PointerEventData& e, void (H::*fn)(const Pointer
 Graphic* RaycastNode(GameObject& go, Vector2 p, CanvasGroup::State state) {
   if (!go.activeInHierarchy()) return nullptr;
   for (const auto& c : go.components())
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsAlive() && g->enabled()) state = g->Apply(state);
+    if (auto* g = GameObject::As<CanvasGroup>(c.get()); g && g->IsAlive() && g->enabled()) state = g->Apply(state);
   // Children draw over their parent, later siblings over earlier ones.
   const auto& children = go.transform().children();
   for (size_t i = children.size(); i-- > 0;)

@@ -79,12 +79,8 @@ void RectTransform::SyncSelf(RectTransform* parent) {
   }
   Transform& t = transform();
   const Vector3 lp = t.localPosition();
-  const bool fieldsSame = synced_ && anchorMin == syncedAnchorMin_ && anchorMax == syncedAnchorMax_ &&
-                          pivot == syncedPivot_ && anchoredPosition == syncedAnchored_ &&
-                          sizeDelta == syncedSizeDelta_ && parent == syncedParent_ &&
-                          parentRevision == syncedParentRevision_;
+  // Only reached when something changed (SyncSelf checked): the fields, or the Transform.
   const bool transformSame = synced_ && lp.x == syncedLocal_.x && lp.y == syncedLocal_.y;
-  if (fieldsSame && transformSame) return;
 
   // The Transform was moved directly: the anchored position follows it.
   const bool transformMoved = synced_ && !transformSame && anchoredPosition == syncedAnchored_;

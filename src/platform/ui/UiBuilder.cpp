@@ -50,7 +50,7 @@ void DrawNode(GameObject& go, UiPainter& painter, float alpha) {
   if (!go.activeInHierarchy()) return;
   const auto& comps = go.components();
   for (const auto& c : comps)
-    if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && g->IsAlive())
+    if (auto* g = GameObject::As<CanvasGroup>(c.get()); g && g->enabled() && g->IsAlive())
       alpha = (g->ignoreParentGroups ? 1.0f : alpha) * Mathf::Clamp01(g->alpha);
   if (alpha <= 0.0f) return;
   bool placed = false;
