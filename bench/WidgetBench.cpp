@@ -3,10 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Font.h"
 #include "AllocationCount.h"
 #include "platform/ui/Image.h"
@@ -102,5 +104,31 @@ void BM_WidgetDrawList(benchmark::State& state) {
       benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_WidgetDrawList)->Arg(0)->Arg(1)->ArgName("countUp")->Unit(benchmark::kMicrosecond);
+
+// The frame-start layout pass over the same screen, and the buttons' reaction check
+// (their tint each frame): with nothing changed, and with one row moved by its
+// Transform each frame (as a tween does).
+void BM_WidgetLayoutPass(benchmark::State& state) {
+  Screen s;
+  const bool moving = state.range(0) != 0;
+  std::vector<rs::Button*> buttons;
+  for (rs::GameObject* r : s.world.roots()) r->GetComponentsInChildren(buttons);
+  rs::EventSystem::SyncLayout(s.world);
+  int frame = 0;
+  const uint64_t visits = rs::EventSystem::layoutVisits();
+  const long before = bench::AllocationCount();
+  for (auto _ : state) {
+    ++frame;
+    if (moving) s.sliding->transform().SetLocalPosition({float(frame % 40), -50.0f, 0.0f});
+    rs::EventSystem::SyncLayout(s.world);
+    int reacting = 0;
+    for (rs::Button* b : buttons) reacting += b->IsInteractable() ? 1 : 0;
+    benchmark::DoNotOptimize(reacting);
+  }
+  state.counters["visits/frame"] = double(rs::EventSystem::layoutVisits() - visits) / double(state.iterations());
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(bench::AllocationCount() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_WidgetLayoutPass)->Arg(0)->Arg(1)->ArgName("moving");
 
 }  // namespace

@@ -57,9 +57,13 @@ class GameObject final : public Object {
 
   /// The component as a T, or nullptr. A final class is told by its exact type, which
   /// costs much less than a cast through the class tree (widgets are looked up a lot).
+  /// The type records are compared by address: the program is linked statically (no
+  /// shared library brings its own copy of a record), so each type has exactly one,
+  /// and comparing names (what std::type_info's == does for two different types)
+  /// would only cost a string compare per miss.
   template <class T>
   static T* As(Component* c) {
-    if constexpr (std::is_final_v<T>) return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    if constexpr (std::is_final_v<T>) return &typeid(*c) == &typeid(T) ? static_cast<T*>(c) : nullptr;
     else return dynamic_cast<T*>(c);
   }
   /// First component of type T (class, base class or interface) on this object.

@@ -36,6 +36,7 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
   MarkDirty();
+  PlacementChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
@@ -53,6 +54,7 @@ void Transform::SetLocalPose(Vector3 p, Quaternion q, Vector3 s) {
   localRotation_ = q.Normalized();
   localScale_ = s;
   MarkDirty();
+  PlacementChanged();
 }
 
 Vector3 Transform::position() const {
@@ -82,6 +84,7 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     localRotation_ = q.Normalized();
   }
   MarkDirty();
+  PlacementChanged();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -212,6 +215,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
   }
   MarkDirty();
+  PlacementChanged();
   w.RefreshActive(owner_, newParent ? newParent->owner_.activeInHierarchy() : true);
 }
 

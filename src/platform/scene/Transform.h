@@ -12,6 +12,16 @@ class GameObject;
 
 enum class Space { World, Self };
 
+/// Told when a transform's local position is set or its parent changes (a widget's
+/// layout follows both, and is laid out again only when told).
+class PlacementListener {
+ public:
+  virtual void OnPlacementChanged() = 0;
+
+ protected:
+  ~PlacementListener() = default;
+};
+
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -97,6 +107,9 @@ class Transform {
   /// Counts the pose changes of watched transforms only: while it stays the same,
   /// no watched transform's version() has changed.
   static uint64_t watchedChangeCount() { return watchedChangeCount_; }
+  /// One listener per transform (nullptr: none).
+  void SetPlacementListener(PlacementListener* l) { placementListener_ = l; }
+  PlacementListener* placementListener() const { return placementListener_; }
 
  private:
   static inline uint64_t parentChangeCount_ = 0;
@@ -104,6 +117,9 @@ class Transform {
   friend class GameObject;
   friend class SceneGraph;
   void MarkDirty();
+  void PlacementChanged() {
+    if (placementListener_) placementListener_->OnPlacementChanged();
+  }
   void Recompute() const;
   void AttachChild(Transform* child, int index);
   void DetachChild(Transform* child);
@@ -116,6 +132,7 @@ class Transform {
   Vector3 localScale_ = Vector3::one();
   uint32_t version_ = 0;
   mutable int watchers_ = 0;
+  PlacementListener* placementListener_ = nullptr;
   mutable bool dirty_ = true;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;

@@ -122,6 +122,7 @@ void Canvas::Refresh() {
     rt->rect_ = r;
     ++rt->revision_;
     rt->synced_ = true;
+    rt->ChildrenChanged();
   }
 }
 

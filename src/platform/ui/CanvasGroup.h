@@ -5,6 +5,8 @@
 // parents. A group that is not interactable leaves its widgets visible and still
 // catching the pointer, but buttons, sliders and toggles in it do nothing; one
 // that does not block raycasts lets the pointer through to what lies below.
+#include <cstdint>
+
 #include "platform/assets/Fields.h"
 #include "platform/scene/Component.h"
 
@@ -31,6 +33,16 @@ class CanvasGroup final : public Component {
   static State Resolve(const GameObject& object);
   /// Applies this group to the state of its parents.
   State Apply(State parents) const;
+
+  CanvasGroup() { ++census_; }
+  ~CanvasGroup() override { ++census_; }
+  /// Changes whenever a group is made or destroyed: while it and
+  /// Transform::parentChangeCount() stay the same, the groups above any object are
+  /// the same objects (lets controls keep the list instead of walking up each frame).
+  static uint64_t census() { return census_; }
+
+ private:
+  static inline uint64_t census_ = 0;
 };
 
 }  // namespace rs

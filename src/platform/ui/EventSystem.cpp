@@ -31,7 +31,17 @@ struct WorldState {
   Vector2 pressPosition;
   Vector2 lastPosition;
   Ref<InputField> focus;
+  // Layout: the widgets told of a change since the last pass.
+  bool layoutAll = true;                 // the next pass walks every tree
+  std::vector<Canvas*> layoutCanvases;   // the root canvases the last pass saw
+  std::vector<Ref<RectTransform>> dirty;
+  // Told of a change while under no canvas the pass lays out; looked at again when
+  // some object gets a new parent or the canvases change.
+  std::vector<Ref<RectTransform>> parked;
+  uint64_t parkedParentChanges = 0;
 };
+
+uint64_t layoutVisitCount = 0;
 
 // Shared, so that routing keeps its state even when a handler removes the last canvas.
 std::vector<std::shared_ptr<WorldState>>& States() {
@@ -106,8 +116,20 @@ Graphic* RaycastNode(GameObject& go, Vector2 p, CanvasGroup::State state) {
 void SyncNode(GameObject& go, RectTransform* parent) {
   if (!go.activeInHierarchy()) return;
   RectTransform* rt = go.GetComponent<RectTransform>();
-  if (rt) rt->SyncBelow(parent);
+  if (rt) {
+    ++layoutVisitCount;
+    rt->SyncBelow(parent);
+  }
   for (Transform* child : go.transform().children()) SyncNode(child->gameObject(), rt);
+}
+
+// True when `go` lies in the tree of one of `canvases` (or holds one).
+bool UnderCanvas(const GameObject& go, const std::vector<Canvas*>& canvases) {
+  for (const Transform* t = &go.transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      for (const Canvas* canvas : canvases)
+        if (c.get() == canvas) return true;
+  return false;
 }
 
 // The root canvases of a world, bottom first, in a list kept between frames (so
@@ -191,11 +213,58 @@ bool EventSystem::TouchBeganOnWidget() {
 
 void EventSystem::SyncLayout(SceneGraph& world) {
   CanvasList list(world);
-  for (Canvas* c : list.items()) {
-    c->Refresh();
-    SyncNode(c->gameObject(), nullptr);
+  const std::vector<Canvas*>& canvases = list.items();
+  WorldState* s = Find(world);
+  const bool all = !s || s->layoutAll || s->layoutCanvases != canvases;
+  if (all) {
+    for (Canvas* c : canvases) {
+      c->Refresh();
+      SyncNode(c->gameObject(), nullptr);
+    }
+    if (!s) return;
+    s->layoutAll = false;
+    s->layoutCanvases = canvases;
+  } else {
+    // A new screen size reaches the widgets below through the canvases' rectangles.
+    for (Canvas* c : canvases) c->Refresh();
   }
+  if (all || s->parkedParentChanges != Transform::parentChangeCount()) {
+    s->parkedParentChanges = Transform::parentChangeCount();
+    for (Ref<RectTransform>& ref : s->parked) {
+      if (RectTransform* rt = ref.Get()) {
+        rt->mark_ = RectTransform::Mark::Queued;
+        s->dirty.push_back(std::move(ref));
+      }
+    }
+    s->parked.clear();
+  }
+  // Laying a widget out may queue its children: the list grows while it is read.
+  for (size_t i = 0; i < s->dirty.size(); ++i) {
+    RectTransform* rt = s->dirty[i].Get();
+    if (!rt) continue;
+    rt->mark_ = RectTransform::Mark::None;
+    // An inactive widget is queued again when it is activated.
+    if (!rt->gameObject().activeInHierarchy()) continue;
+    if (!UnderCanvas(rt->gameObject(), canvases)) {
+      rt->mark_ = RectTransform::Mark::Parked;
+      s->parked.emplace_back(rt);
+      continue;
+    }
+    ++layoutVisitCount;
+    rt->Sync();
+  }
+  s->dirty.clear();
 }
+
+void EventSystem::LayoutChanged(RectTransform& widget) {
+  if (widget.mark_ != RectTransform::Mark::None) return;
+  WorldState* s = Find(widget.gameObject().world());
+  if (!s) return;  // no canvas: the first pass, once there is one, lays out everything
+  widget.mark_ = RectTransform::Mark::Queued;
+  s->dirty.emplace_back(&widget);
+}
+
+uint64_t EventSystem::layoutVisits() { return layoutVisitCount; }
 
 void EventSystem::Process(SceneGraph& world) {
   const std::shared_ptr<WorldState> state = FindShared(world);
@@ -300,6 +369,9 @@ void EventSystem::CanvasDisabled(SceneGraph& world) {
   if (!s || s->canvases == 0) return;
   if (--s->canvases == 0) {
     world.RemoveFrameBeginHook(s->hook);
+    for (auto* list : {&s->dirty, &s->parked})
+      for (const Ref<RectTransform>& ref : *list)
+        if (RectTransform* rt = ref.Get()) rt->mark_ = RectTransform::Mark::None;
     // Nothing of this world may be kept once its last canvas has gone.
     std::erase_if(States(), [&](const std::shared_ptr<WorldState>& p) { return p.get() == s; });
   }

@@ -11,6 +11,8 @@
 //   pointer came up over it.
 // Gameplay asks TouchBeganOnWidget() to leave alone a touch that went down on a
 // widget (for as long as it lasts), or IsPointerOverWidget() where it is now.
+#include <cstdint>
+
 #include "platform/math/Math.h"
 
 namespace rs {
@@ -18,6 +20,7 @@ namespace rs {
 class GameObject;
 class Graphic;
 class InputField;
+class RectTransform;
 class SceneGraph;
 
 class EventSystem {
@@ -35,8 +38,14 @@ class EventSystem {
 
   /// Routes this frame's touch 0 in `world` (the frame hook does this; tests may too).
   static void Process(SceneGraph& world);
-  /// Lays out every canvas of `world`, so Transforms and fields agree.
+  /// Lays out the canvases of `world`, so Transforms and fields agree: every widget
+  /// the first time and when the canvases change, else only the widgets told of a
+  /// change since (see RectTransform.h).
   static void SyncLayout(SceneGraph& world);
+  /// Queues a widget for the next layout pass of its world (the widgets call this).
+  static void LayoutChanged(RectTransform& widget);
+  /// How many widgets the layout passes have laid out (for tests and benchmarks).
+  static uint64_t layoutVisits();
   /// The object holding touch 0's press in the current world, or nullptr.
   static GameObject* pressedObject();
   /// True while touch 0 (of the current world) is down and it began over a widget that

@@ -6,6 +6,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 
 namespace rs {
 
@@ -26,6 +27,24 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 void RectTransform::Awake() {
   // The first layout comes from the fields, before game code moves anything.
   Sync();
+  if (!transform().placementListener()) transform().SetPlacementListener(this);
+  ChildrenChanged();  // widgets below now lay out in this rectangle
+}
+
+void RectTransform::OnEnable() { EventSystem::LayoutChanged(*this); }
+
+void RectTransform::OnDestroy() {
+  if (transform().placementListener() == this) transform().SetPlacementListener(nullptr);
+  ChildrenChanged();
+}
+
+void RectTransform::OnPlacementChanged() {
+  if (!placing_) EventSystem::LayoutChanged(*this);
+}
+
+void RectTransform::ChildrenChanged() {
+  for (Transform* child : transform().children())
+    if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) EventSystem::LayoutChanged(*rt);
 }
 
 RectTransform* RectTransform::ParentRect() {
@@ -97,7 +116,8 @@ void RectTransform::SyncSelf(RectTransform* parent) {
   if (transformMoved && reference == syncedReference_) local = {lp.x, lp.y};
 
   const Rect r{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-  if (!(r == rect_) || !synced_) {
+  const bool changed = !(r == rect_) || !synced_;
+  if (changed) {
     rect_ = r;
     ++revision_;
   }
@@ -111,7 +131,12 @@ void RectTransform::SyncSelf(RectTransform* parent) {
   syncedParentRevision_ = parentRevision;
   syncedReference_ = reference;
   syncedLocal_ = local;
-  if (lp.x != local.x || lp.y != local.y) t.SetLocalPosition({local.x, local.y, lp.z});
+  if (lp.x != local.x || lp.y != local.y) {
+    placing_ = true;
+    t.SetLocalPosition({local.x, local.y, lp.z});
+    placing_ = false;
+  }
+  if (changed) ChildrenChanged();
 }
 
 void RectTransform::SetSize(Vector2 size) {

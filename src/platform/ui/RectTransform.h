@@ -10,21 +10,28 @@
 // Either side may be changed: writing anchoredPosition (or the other fields)
 // moves the Transform, moving the Transform (a tween of its position, say)
 // changes anchoredPosition. The two meet whenever the layout is read (rect(),
-// GetWorldCorners, the setters), when a frame starts and before drawing; when
-// both changed since then, the fields win. A new widget takes its place from
+// GetWorldCorners, the setters, Sync), when a frame starts and before drawing;
+// when both changed since then, the fields win. A new widget takes its place from
 // its fields (the object's x and y position from a file are not used).
+//
+// The frame's layout pass visits only widgets that were told of a change: a
+// setter or Sync (the widget is laid out at once, and its children are told when
+// its rectangle changes), a move of its Transform, a new parent, being activated,
+// a new screen size. A field written straight (no setter) is therefore seen when
+// the widget's layout is next read or Sync is called, not by the frame's pass.
 #include <cstdint>
 
 #include "platform/assets/Fields.h"
 #include "platform/math/Math.h"
 #include "platform/math/Rect.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Transform.h"
 
 namespace rs {
 
 class Canvas;
 
-class RectTransform final : public Component {
+class RectTransform final : public Component, PlacementListener {
  public:
   static void DeclareFields(FieldList<RectTransform>& f);
 
@@ -72,12 +79,23 @@ class RectTransform final : public Component {
   uint32_t layoutVersion() { Sync(); return revision_; }
 
   void Awake() override;
+  void OnEnable() override;
+  void OnDestroy() override;
 
  private:
   friend class Canvas;
+  friend class EventSystem;
   RectTransform* ParentRect();
   void SyncSelf(RectTransform* parent);
   void Relayout(RectTransform* parent);
+  void OnPlacementChanged() override;
+  /// Tells the widgets on the children that this rectangle changed (or came or went).
+  void ChildrenChanged();
+
+  // Where the event system keeps this widget for the next layout pass.
+  enum class Mark : uint8_t { None, Queued, Parked };
+  Mark mark_ = Mark::None;
+  bool placing_ = false;  // the layout itself is moving the Transform
 
   // What the last Sync saw and wrote.
   bool synced_ = false;

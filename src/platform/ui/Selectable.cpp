@@ -1,6 +1,7 @@
 #include "platform/ui/Selectable.h"
 
 #include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 
@@ -15,7 +16,37 @@ void Selectable::DeclareFields(FieldList<Selectable>& f) {
 }
 
 bool Selectable::IsInteractable() const {
-  return interactable && IsAlive() && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
+  return interactable && IsAlive() && isActiveAndEnabled() && GroupsInteractable();
+}
+
+bool Selectable::GroupsInteractable() const {
+  // Controls ask every frame (for their tint): the groups above are found again only
+  // when some object got a new parent or a group came or went; their fields are read
+  // fresh each time, since code writes them straight.
+  if (!groupsFound_ || groupsParentChanges_ != Transform::parentChangeCount() ||
+      groupsCensus_ != CanvasGroup::census()) {
+    groupsFound_ = true;
+    groupsParentChanges_ = Transform::parentChangeCount();
+    groupsCensus_ = CanvasGroup::census();
+    groupCount_ = 0;
+    for (const Transform* t = &transform(); t && groupCount_ >= 0; t = t->parent())
+      for (const auto& c : t->gameObject().components())
+        if (const CanvasGroup* g = GameObject::As<CanvasGroup>(c.get())) {
+          if (groupCount_ == kKeptGroups) {
+            groupCount_ = -1;  // too many to keep: walked up each time
+            break;
+          }
+          groups_[groupCount_++] = g;
+        }
+  }
+  if (groupCount_ < 0) return CanvasGroup::Resolve(gameObject()).interactable;
+  for (int i = 0; i < groupCount_; ++i) {
+    const CanvasGroup* g = groups_[i];
+    if (!g->IsAlive() || !g->enabled()) continue;
+    if (!g->interactable) return false;
+    if (g->ignoreParentGroups) return true;
+  }
+  return true;
 }
 
 void Selectable::Awake() {

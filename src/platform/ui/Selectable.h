@@ -11,6 +11,7 @@
 
 namespace rs {
 
+class CanvasGroup;
 class Graphic;
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
@@ -40,7 +41,17 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void ApplyTint();
 
  private:
+  /// True when every group above lets controls react (CanvasGroup::Resolve's interactable).
+  bool GroupsInteractable() const;
+
   bool pressed_ = false;
+  // The groups on this object and above, nearest first, as last found.
+  static constexpr int kKeptGroups = 6;
+  mutable const CanvasGroup* groups_[kKeptGroups] = {};
+  mutable int groupCount_ = 0;  // -1: too many to keep
+  mutable bool groupsFound_ = false;
+  mutable uint64_t groupsParentChanges_ = 0;
+  mutable uint64_t groupsCensus_ = 0;
 };
 
 }  // namespace rs

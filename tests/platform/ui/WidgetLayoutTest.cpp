@@ -125,16 +125,17 @@ TEST(RectLayout, ChildrenFollowTheirParentsRectScaleAndRotation) {
   EXPECT_NE(quarter->layoutVersion(), before);
 }
 
-// Fields written straight into a tree (no setter, nothing read since) and a new
-// screen size reach every level of it by the next frame's layout pass.
+// A parent's new size (nothing below it read since) and a new screen size reach
+// every level of a tree by the next frame's layout pass.
 TEST(RectLayout, TheFramesPassLaysOutNestedFieldsAndTheScreen) {
   test::TestWorld tw;
   test::WidgetTree ui(tw);
   RectTransform* panel = ui.Centred("Panel", nullptr, {0, 0}, {600, 400});
   RectTransform* quarter = ui.Rect("Quarter", panel, {0.5f, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
   RectTransform* dot = ui.Centred("Dot", quarter, {0, 0}, {10, 10});
-  panel->sizeDelta = {800, 400};
-  dot->anchoredPosition = {10, 20};
+  dot->SetAnchoredPosition({10, 20});
+  panel->sizeDelta = {800, 400};  // written straight: seen when read
+  panel->Sync();
   tw.Frames(1);
   // The quarter spans (540..940, 960..1160); the dot sits 10, 20 off its centre.
   ExpectNear(dot->transform().position().xy(), {750, 1080});
@@ -164,10 +165,13 @@ TEST(RectLayout, TransformAndAnchoredPositionStayInStep) {
   icon->Sync();
   ExpectNear(icon->anchoredPosition, {300, -420});
 
-  // Writing the field moves the Transform once the layout is read or a frame starts.
+  // Writing the field moves the Transform once the layout is read (or Sync is called),
+  // a setter at once.
   icon->anchoredPosition = {50, -50};
-  tw.Frames(1);
+  icon->rect();
   ExpectNear(icon->transform().position().xy(), {50, 1870});
+  icon->SetAnchoredPosition({60, -60});
+  ExpectNear(icon->transform().position().xy(), {60, 1860});
 
   // A tween of the world position ends where it was sent.
   Tweens::Move(icon->transform(), {540, 960, 0}, 0.2f);
