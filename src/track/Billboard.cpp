@@ -15,6 +15,7 @@ void Billboard::Start() {
 }
 
 void Billboard::LateUpdate() {
+  if (DrawDeferred::nothingDraws()) return;  // a turn no draw will ever ask for
   Transform* self = _transform.Get();
   Transform* camera = cam.Get();
   if (!self || !camera) return;
