@@ -2,7 +2,8 @@
 // Keeps its object facing the viewer square on: after the frame's other steps its
 // world rotation becomes the main camera's. Only the picture shows the turn, so it
 // is made when the world is drawn (DrawDeferred), with the camera's rotation taken
-// in LateUpdate as before; the billboard's parents do not turn after it in a frame.
+// in LateUpdate as before (the billboard's parents do not turn after it in a frame).
+// In a program that draws nothing it does nothing.
 #include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/render/DrawDeferred.h"
