@@ -12,6 +12,7 @@
 #include "gun/GunManager.h"
 #include "platform/core/Object.h"
 #include "platform/assets/SceneManager.h"
+#include "platform/render/DrawDeferred.h"
 
 namespace {
 
@@ -23,7 +24,12 @@ constexpr float kMostSeconds = 180.0f;
 constexpr int kPanelFrames = 120;
 
 struct LevelPlay : bench::GameSession {
-  LevelPlay() : GameSession("runshot-bench-level-play") {}
+  // Nothing draws, as in runshot-sim; put back afterwards.
+  LevelPlay() : GameSession("runshot-bench-level-play"), nothingDrew(rs::DrawDeferred::nothingDraws()) {
+    rs::DrawDeferred::SetNothingDraws(true);
+  }
+  ~LevelPlay() { rs::DrawDeferred::SetNothingDraws(nothingDrew); }
+  const bool nothingDrew;
 
   /// A fresh save at `level`, the game scene booted. False when it did not load.
   bool Boot(int level) {

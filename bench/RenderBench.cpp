@@ -9,6 +9,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/CameraBrain.h"
+#include "platform/render/DrawDeferred.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshMerger.h"
 #include "platform/render/MeshRenderer.h"
@@ -54,11 +55,17 @@ struct CrowdScene {
   rs::Camera* camera = nullptr;
 };
 
+// drawn:1 brings the poses to the bones every frame, as a renderer about to draw
+// does; drawn:0 is a frame nothing draws (the clocks run, no bone is written).
 void BM_PoseAndAnimate300Stickmen(benchmark::State& state) {
   CrowdScene scene(300);
-  for (auto _ : state) scene.world.Frame(1.0f / 60.0f);
+  const bool drawn = state.range(0) != 0;
+  for (auto _ : state) {
+    scene.world.Frame(1.0f / 60.0f);
+    if (drawn) rs::DrawDeferred::PrepareForDraw(scene.world);
+  }
 }
-BENCHMARK(BM_PoseAndAnimate300Stickmen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoseAndAnimate300Stickmen)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinAndBatch300Stickmen(benchmark::State& state) {
   CrowdScene scene(300);
@@ -191,10 +198,14 @@ void BM_Particles(benchmark::State& state) {
     ps->gravityModifier = 0.5f;
     ps->simulationSpace = i % 2 ? rs::ParticleSpace::World : rs::ParticleSpace::Local;
   }
+  // drawn:0 as in the headless program: the particles age without flying.
+  const bool nothingDrew = rs::DrawDeferred::nothingDraws();
+  rs::DrawDeferred::SetNothingDraws(state.range(0) == 0);
   for (int i = 0; i < 120; ++i) world.Frame(1.0f / 60.0f);  // fill up to the steady count
   for (auto _ : state) world.Frame(1.0f / 60.0f);
+  rs::DrawDeferred::SetNothingDraws(nothingDrew);
 }
-BENCHMARK(BM_Particles)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Particles)->ArgName("drawn")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_CameraBrainBlend(benchmark::State& state) {
   rs::MemoryStore store;

@@ -21,6 +21,7 @@
 #include "platform/assets/SceneManager.h"
 #include "platform/backends/local/LocalAnalytics.h"
 #include "platform/core/Log.h"
+#include "platform/render/DrawDeferred.h"
 #include "platform/services/Services.h"
 #include "platform/world/HeadlessDriver.h"
 #include "platform/world/World.h"
@@ -133,6 +134,7 @@ int main(int argc, char** argv) {
   rs::StartRecording(recorder, "runshot-sim", options, session.store());
   rs::StoreStartLevel(options);
   rs::World world;
+  rs::DrawDeferred::SetNothingDraws(true);  // no window: particles age without flying
   world.random().Seed(options.seed);
   world.input().SetScreenSize(options.width, options.height);
   rs::HeadlessDriver driver(world);

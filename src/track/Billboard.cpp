@@ -15,9 +15,26 @@ void Billboard::Start() {
 }
 
 void Billboard::LateUpdate() {
+  if (DrawDeferred::nothingDraws()) return;  // a turn no draw will ever ask for
   Transform* self = _transform.Get();
   Transform* camera = cam.Get();
-  if (self && camera) self->SetRotation(camera->rotation());
+  if (!self || !camera) return;
+  facing_ = camera->rotation();
+  DeferToDraw(gameObject().world());
 }
+
+void Billboard::CatchUp() {
+  if (Transform* self = _transform.Get()) self->SetRotation(facing_);
+}
+
+void Billboard::OnDisable() {
+  // Switched off, it keeps the turn it last had on screen.
+  if (isDeferred() && !gameObject().isBeingDestroyed()) {
+    CancelDeferred();
+    CatchUp();
+  }
+}
+
+void Billboard::OnDestroy() { CancelDeferred(); }
 
 }  // namespace rs

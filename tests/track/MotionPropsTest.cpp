@@ -127,6 +127,8 @@ TEST(MotionProps, ABillboardTakesTheCamerasRotationAfterTheFramesSteps) {
   cam->transform().SetEulerAngles({30, 10, 0});
   auto* sign = tw.Spawn<Billboard>("Coin sign");
   tw.Frames(1);
+  EXPECT_EQ(sign->transform().rotation(), Quaternion::identity()) << "nothing drew the world: no turn";
+  DrawDeferred::PrepareForDraw(tw.world());  // what the renderer does before it draws
   EXPECT_LT(Quaternion::Angle(sign->transform().rotation(), cam->transform().rotation()), 0.01f);
 }
 

@@ -27,15 +27,22 @@ class Object {
   uint64_t instanceId() const { return instanceId_; }
   /// For Ref<T>.
   LifeToken* lifeToken() const { return token_; }
+  /// How many objects have been destroyed so far (in every world). References
+  /// found alive need no new check while it stays the same.
+  static uint64_t destroyedCount() { return destroyedCount_; }
 
  protected:
   /// Called by the world when the object is destroyed: every Ref reads empty from now on.
-  void MarkDestroyed() { token_->alive = false; }
+  void MarkDestroyed() {
+    token_->alive = false;
+    ++destroyedCount_;
+  }
   friend class SceneGraph;
 
  private:
   LifeToken* token_;
   uint64_t instanceId_;
+  static inline uint64_t destroyedCount_ = 0;
 };
 
 /// Where a Ref finds the life of what it points at: the object itself, or the

@@ -35,6 +35,15 @@ void Animator::OnEnable() {
   if (havePose_) fadeInFromBones_ = true;
 }
 
+void Animator::OnDisable() {
+  // Whoever poses the bones next (a tween, the game) starts from the pose they
+  // would have had; a figure being destroyed is not looked at again.
+  if (!gameObject().isBeingDestroyed()) UpdatePose();
+  CancelDeferred();
+}
+
+void Animator::OnDestroy() { CancelDeferred(); }
+
 bool Animator::HasState(std::string_view name) const { return StickmanClips::Find(controller, name) != nullptr; }
 
 std::string_view Animator::currentState() const { return clip_ ? std::string_view(clip_->name) : std::string_view(); }
@@ -74,7 +83,7 @@ void Animator::CrossFade(std::string_view state, float seconds) {
 
 bool Animator::Enter(const StickmanClip* clip, float startTime, float fade) {
   if (clip_ && havePose_ && fade > 0.0f) {
-    fadeFrom_ = pose_;
+    fadeFrom_ = Pose();
     fadeLeft_ = fadeLength_ = fade;
   } else {
     fadeLeft_ = fadeLength_ = 0.0f;
@@ -97,6 +106,24 @@ const StickmanRig::Bones* Animator::FindBones() {
 void Animator::Apply(const StickmanRig::Bones& bones, const StickmanPose& pose) {
   for (int i = 0; i < StickmanRig::kBoneCount; ++i) bones[i]->SetLocalRotation(pose.rotations[i]);
   bones[0]->SetLocalPosition(StickmanRig::RestPosition(0) + pose.hipsOffset);
+}
+
+const StickmanPose& Animator::Pose() {
+  if (!poseReady_ && poseClip_) {
+    StickmanPose target;
+    poseClip_->sample(poseTime_, target);
+    pose_ = poseBlends_ ? StickmanPose::Blend(fadeFrom_, target, poseWeight_) : target;
+    poseReady_ = true;
+  }
+  return pose_;
+}
+
+void Animator::UpdatePose() {
+  if (!posePending_) return;
+  posePending_ = false;
+  CancelDeferred();
+  const StickmanPose& pose = Pose();  // worked out even without bones: a fade may start from it
+  if (const StickmanRig::Bones* bones = FindBones()) Apply(*bones, pose);
 }
 
 void Animator::Step(float seconds) {
@@ -124,21 +151,22 @@ void Animator::Step(float seconds) {
 
   if (fadeInFromBones_) {
     fadeInFromBones_ = false;
+    UpdatePose();  // the bones as the last step left them
     for (int i = 0; i < StickmanRig::kBoneCount; ++i) fadeFrom_.rotations[i] = (*bones)[i]->localRotation();
     fadeFrom_.hipsOffset = (*bones)[0]->localPosition() - StickmanRig::RestPosition(0);
     fadeLeft_ = fadeLength_ = crossFadeTime;
   }
-  StickmanPose target;
-  clip_->sample(time_, target);
-  if (fadeLeft_ > 0.0f) {
+  poseClip_ = clip_;
+  poseTime_ = time_;
+  poseBlends_ = fadeLeft_ > 0.0f;
+  if (poseBlends_) {
     fadeLeft_ = std::max(0.0f, fadeLeft_ - dt);
-    float w = fadeLength_ > 0 ? 1.0f - fadeLeft_ / fadeLength_ : 1.0f;
-    pose_ = StickmanPose::Blend(fadeFrom_, target, w);
-  } else {
-    pose_ = target;
+    poseWeight_ = fadeLength_ > 0 ? 1.0f - fadeLeft_ / fadeLength_ : 1.0f;
   }
+  poseReady_ = false;
+  posePending_ = true;
   havePose_ = true;
-  Apply(*bones, pose_);
+  DeferToDraw(gameObject().world());
 }
 
 void Animator::LateUpdate() { Step(Time::deltaTime()); }

@@ -6,12 +6,17 @@
 // pose ("Die"). A disabled animator leaves the bones alone, so that tweens or
 // game code can pose them.
 //
-// The animator poses the bones in LateUpdate, after the game's updates and the
-// tweens; it finds them through the first skinned renderer on its object or below.
+// The animator steps in LateUpdate, after the game's updates and the tweens; it
+// finds the bones through the first skinned renderer on its object or below. Its
+// clock, states and fades run every frame, but the pose reaches the bones only
+// when they are drawn (DrawDeferred: the renderer asks before it reads the world),
+// when the animator is switched off, or when code asks for it (UpdatePose): a
+// figure nothing draws costs no bone writes.
 #include <string>
 #include <string_view>
 
 #include "platform/assets/Fields.h"
+#include "platform/render/DrawDeferred.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StickmanClips.h"
 #include "platform/render/StickmanRig.h"
@@ -19,7 +24,7 @@
 
 namespace rs {
 
-class Animator : public Component {
+class Animator : public Component, public DrawDeferred {
  public:
   static void DeclareFields(FieldList<Animator>& f);
 
@@ -50,16 +55,25 @@ class Animator : public Component {
   bool isInTransition() const { return fadeLeft_ > 0.0f; }
   bool HasState(std::string_view name) const;
 
-  /// Advances by `seconds` of game time and poses the bones.
+  /// Advances by `seconds` of game time; the new pose waits for the next draw.
   void Step(float seconds);
+  /// Writes the pose of the last step to the bones now, if it has not reached them
+  /// yet: for code about to read the bones.
+  void UpdatePose();
+  /// The pose of the last step has not reached the bones yet.
+  bool isPosePending() const { return posePending_; }
 
   void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
   void LateUpdate() override;
 
  private:
   bool Enter(const StickmanClip* clip, float startTime, float fade);
   const StickmanRig::Bones* FindBones();
   void Apply(const StickmanRig::Bones& bones, const StickmanPose& pose);
+  const StickmanPose& Pose();
+  void CatchUp() override { UpdatePose(); }
 
   const StickmanClip* clip_ = nullptr;
   const StickmanClip* lastLoop_ = nullptr;
@@ -67,6 +81,14 @@ class Animator : public Component {
   float time_ = 0.0f;
   float fadeLeft_ = 0.0f, fadeLength_ = 0.0f;
   StickmanPose fadeFrom_;
+  // The pose of the last step, as what it is made of: the clip sampled at a time,
+  // blended from fadeFrom_ by a weight while fading. pose_ holds it once worked out.
+  const StickmanClip* poseClip_ = nullptr;
+  float poseTime_ = 0.0f;
+  float poseWeight_ = 0.0f;
+  bool poseBlends_ = false;
+  bool poseReady_ = false;    // pose_ is the pose of the last step
+  bool posePending_ = false;  // the bones do not have it yet
   StickmanPose pose_;
   bool havePose_ = false;
   bool fadeInFromBones_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/render/DrawDeferred.h"
 #include "platform/render/ScreenSpaceRoot.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneGraph.h"
@@ -178,7 +179,7 @@ void ParticleSystem::EmitOne() {
     const Color& c = randomColors[size_t(random_.Range(0, int(randomColors.size())))];
     p.color = {c.r * startColor.r, c.g * startColor.g, c.b * startColor.b, c.a * startColor.a};
   }
-  if (simulationSpace == ParticleSpace::World) {
+  if (simulationSpace == ParticleSpace::World && !DrawDeferred::nothingDraws()) {
     const Transform& t = transform();
     p.position = t.TransformPoint(pos);
     p.velocity = t.TransformVector(velocity);
@@ -194,11 +195,18 @@ void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
   if (dt < 0) dt = 0;
-  // Move and age the live particles.
-  Vector3 gravity{0, -kGravity * gravityModifier, 0};
-  if (simulationSpace == ParticleSpace::World) gravity *= WorldScale();
-  else gravity = Quaternion::Inverse(transform().rotation()) * gravity;
-  float keep = std::max(0.0f, 1.0f - drag * dt);
+  // Age the live particles and move them. Where they fly only shows on screen: in a
+  // program that draws nothing they just age, so how many live, when the last one
+  // dies and when the stop action runs stay exactly as they are on screen.
+  const bool moves = !DrawDeferred::nothingDraws();
+  Vector3 gravity;
+  float keep = 0.0f;
+  if (moves) {
+    gravity = {0, -kGravity * gravityModifier, 0};
+    if (simulationSpace == ParticleSpace::World) gravity *= WorldScale();
+    else gravity = Quaternion::Inverse(transform().rotation()) * gravity;
+    keep = std::max(0.0f, 1.0f - drag * dt);
+  }
   for (size_t i = 0; i < particles_.size();) {
     Particle& p = particles_[i];
     p.age += dt;
@@ -207,9 +215,11 @@ void ParticleSystem::Simulate(float dt) {
       particles_.pop_back();
       continue;
     }
-    p.velocity = (p.velocity + gravity * dt) * keep;
-    p.position += p.velocity * dt;
-    p.rotation += p.spin * dt;
+    if (moves) {
+      p.velocity = (p.velocity + gravity * dt) * keep;
+      p.position += p.velocity * dt;
+      p.rotation += p.spin * dt;
+    }
     ++i;
   }
 

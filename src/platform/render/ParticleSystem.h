@@ -17,6 +17,9 @@
 // - Each system draws from its own random source, so effects never change the
 //   game's random numbers: with a randomSeed every Play replays the same effect,
 //   with 0 each system keeps one sequence seeded from the object.
+// - In a program that draws nothing (DrawDeferred::nothingDraws) particles are
+//   emitted and age as on screen but do not fly: the counts, the end of an effect
+//   and its stop action are the same, their places are not worked out.
 // - A system whose object lies under a screen canvas is a UI effect: the widget
 //   pass draws it in screen pixels (the world space of a screen canvas), in the
 //   widget order of its place in the tree, and the 3-D renderer skips it. Sizes,

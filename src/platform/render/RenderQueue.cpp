@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/Camera.h"
+#include "platform/render/DrawDeferred.h"
 #include "platform/render/Light.h"
 #include "platform/render/MergedMeshRenderer.h"
 #include "platform/render/Mesh.h"
@@ -358,6 +359,8 @@ void RenderQueue::AddParticles(SceneGraph& world) {
 }
 
 void RenderQueue::Build(SceneGraph& world, const Camera& camera, bool shadows, int shadowMapSize) {
+  // Poses and turns that waited for a draw reach the transforms read below.
+  DrawDeferred::PrepareForDraw(world);
   Clear();
   const Transform& ct = camera.transform();
   view.view = camera.ViewMatrix();

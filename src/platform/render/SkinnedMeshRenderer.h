@@ -24,6 +24,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
   StickmanRig::Bones bones_{};
   std::array<Ref<GameObject>, StickmanRig::kBoneCount> boneRefs_;
   GameObject* resolvedRoot_ = nullptr;
+  uint64_t checkedAt_ = 0;  // Object::destroyedCount() when the bones were last found alive
   bool complete_ = false;
 };
 

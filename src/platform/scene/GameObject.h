@@ -43,6 +43,8 @@ class GameObject final : public Object {
   /// Activates or deactivates; components get OnEnable/OnDisable, timed sequences of
   /// a deactivated object stop.
   void SetActive(bool active);
+  /// From the start of its destruction (its components' OnDisable and OnDestroy see it).
+  bool isBeingDestroyed() const { return destroying_; }
 
   /// Adds a component of type T, constructed with args. It wakes at once when the
   /// object is active (Awake, then OnEnable if enabled).

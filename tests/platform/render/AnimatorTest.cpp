@@ -1,4 +1,5 @@
-// The animator: states by trigger, one-shots, fades, and bones left alone when off.
+// The animator: states by trigger, one-shots, fades, bones left alone when off, and
+// poses that reach the bones only when the figure is drawn.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
+#include "platform/render/DrawDeferred.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/StickmanClips.h"
 #include "platform/render/StickmanRig.h"
@@ -28,6 +30,8 @@ class Animating : public ::testing::Test {
     bones = *model->GetComponent<SkinnedMeshRenderer>()->bones();
     return animator;
   }
+  // What the renderer does before it reads the bones.
+  void Draw() { DrawDeferred::PrepareForDraw(tw.world()); }
   // Height of the lower foot above the figure's root, in the model's units.
   float LowestFoot() const {
     float lowest = 1e9f;
@@ -103,9 +107,11 @@ TEST_F(Animating, HitReturnsToTheLoopBeforeItAndDieHolds) {
   tw.Seconds(2.0f);
   EXPECT_EQ(a->currentState(), "Die");
   EXPECT_FLOAT_EQ(a->normalizedTime(), 1.0f);
+  Draw();
   Quaternion hips = bones[0]->localRotation();
   Vector3 hipsAt = bones[0]->localPosition();
   tw.Seconds(0.5f);
+  Draw();
   EXPECT_EQ(bones[0]->localRotation(), hips) << "the last pose is held";
   EXPECT_EQ(bones[0]->localPosition(), hipsAt);
   EXPECT_LT(bones[0]->localPosition().y, 0.5f) << "lying on the ground";
@@ -123,6 +129,7 @@ TEST_F(Animating, DisabledAnimatorLeavesTheBonesToOthers) {
   EXPECT_LT(Quaternion::Angle(arm->localRotation(), posed), 1e-3f);
   a->SetEnabled(true);
   tw.Frames(1);
+  Draw();
   EXPECT_GT(Quaternion::Angle(arm->localRotation(), Quaternion::identity()), 1.0f);
   EXPECT_LT(Quaternion::Angle(arm->localRotation(), posed), 89.0f) << "fades back in from the pose it was given";
 }
@@ -136,6 +143,7 @@ TEST_F(Animating, FeetStayOnTheGround) {
     float lowest = 1e9f, highest = -1e9f;
     for (int i = 0; i < 90; ++i) {
       tw.Frames(1);
+      Draw();
       lowest = std::min(lowest, LowestFoot());
       highest = std::max(highest, LowestFoot());
     }
@@ -150,12 +158,96 @@ TEST_F(Animating, RunMovesTheLimbsAndSpeedScalesTime) {
   a->Play("Run");
   a->speed = 0.0f;
   tw.Frames(1);
+  Draw();
   Quaternion leg = bones[size_t(StickmanBone::UpperLegL)]->localRotation();
   tw.Frames(10);
+  Draw();
   EXPECT_EQ(bones[size_t(StickmanBone::UpperLegL)]->localRotation(), leg) << "speed 0 stands still";
   a->speed = 1.0f;
   tw.Frames(10);
+  Draw();
   EXPECT_GT(Quaternion::Angle(bones[size_t(StickmanBone::UpperLegL)]->localRotation(), leg), 5.0f);
+}
+
+
+// Bit for bit: the bones' local rotations and the hips' position.
+bool SamePose(const StickmanRig::Bones& a, const StickmanRig::Bones& b) {
+  for (int i = 0; i < StickmanRig::kBoneCount; ++i) {
+    Quaternion qa = a[i]->localRotation(), qb = b[i]->localRotation();
+    if (std::memcmp(&qa, &qb, sizeof qa) != 0) return false;
+  }
+  Vector3 pa = a[0]->localPosition(), pb = b[0]->localPosition();
+  return std::memcmp(&pa, &pb, sizeof pa) == 0;
+}
+
+TEST_F(Animating, AFigureNothingDrawsWritesNoBonesAndIsExactWhenDrawn) {
+  // Two figures given the same moves: `seen` has its pose written every frame (as
+  // if drawn), `culled` only when the world is drawn. Their clocks, states and fades
+  // never differ, the culled bones are not touched between draws, and at each draw
+  // they come out as the seen ones, through fades, one-shots and a switch-off.
+  Animator* seen = Figure();
+  StickmanRig::Bones seenBones = bones;
+  Animator* culled = Figure();
+  for (Animator* a : {seen, culled}) a->randomStartPhase = false;
+  struct Move {
+    int frame;
+    void (*act)(Animator&);
+  };
+  const Move moves[] = {
+      {5, [](Animator& a) { a.SetTrigger("Run"); }},
+      {8, [](Animator& a) { a.SetTrigger("Hit"); }},  // inside the Run fade
+      {50, [](Animator& a) { a.CrossFade("Dance", 0.4f); }},
+      {70, [](Animator& a) { a.SetEnabled(false); }},
+      {80, [](Animator& a) { a.SetEnabled(true); }},
+      {84, [](Animator& a) { a.Play("Idle", 0.25f); }},
+      {100, [](Animator& a) { a.SetTrigger("Die"); }},
+  };
+  uint32_t versions[StickmanRig::kBoneCount];
+  auto noteVersions = [&] {
+    for (int i = 0; i < StickmanRig::kBoneCount; ++i) versions[i] = bones[i]->version();
+  };
+  noteVersions();
+  for (int frame = 0; frame < 180; ++frame) {
+    SCOPED_TRACE(frame);
+    for (const Move& m : moves)
+      if (m.frame == frame) {
+        m.act(*seen);
+        m.act(*culled);
+      }
+    if (frame == 75) {  // posed by someone else while switched off
+      seenBones[3]->SetLocalRotation(Quaternion::Euler(0, 0, -70));
+      bones[3]->SetLocalRotation(Quaternion::Euler(0, 0, -70));
+      noteVersions();
+    }
+    tw.Frames(1);
+    seen->UpdatePose();
+    EXPECT_EQ(culled->currentState(), seen->currentState());
+    EXPECT_EQ(culled->normalizedTime(), seen->normalizedTime());
+    EXPECT_EQ(culled->isInTransition(), seen->isInTransition());
+    if (frame == 70) {
+      EXPECT_TRUE(SamePose(bones, seenBones)) << "switched off, it leaves the bones as drawn";
+      noteVersions();
+    }
+    if (frame % 9 == 4) {
+      Draw();
+      EXPECT_TRUE(SamePose(bones, seenBones));
+      noteVersions();
+    } else {
+      for (int i = 0; i < StickmanRig::kBoneCount; ++i) EXPECT_EQ(bones[i]->version(), versions[i]) << i;
+    }
+  }
+  EXPECT_EQ(seen->currentState(), "Die");
+}
+
+TEST_F(Animating, AFigureDestroyedBeforeItIsDrawnLeavesNothingQueued) {
+  const size_t queued = DrawDeferred::queuedCount();
+  Animator* a = Figure();
+  tw.Frames(2);
+  EXPECT_TRUE(a->isPosePending());
+  EXPECT_EQ(DrawDeferred::queuedCount(), queued + 1) << "queued once, however many frames";
+  tw.world().DestroyImmediate(&a->gameObject().transform().parent()->gameObject());
+  EXPECT_EQ(DrawDeferred::queuedCount(), queued);
+  Draw();
 }
 
 }  // namespace

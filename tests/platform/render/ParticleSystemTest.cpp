@@ -1,7 +1,8 @@
 // Particle systems: emission by rate and bursts, lifetimes, loops, stop actions,
-// scale and simulation space.
+// scale and simulation space, and systems in a program that draws nothing.
 #include <gtest/gtest.h>
 
+#include "platform/render/DrawDeferred.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -223,6 +224,58 @@ TEST_F(Particles, HiddenEffectLosesItsParticles) {
   tw.Frames(1);
   ps->gameObject().SetActive(false);
   EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST_F(Particles, WithNothingDrawingParticlesAgeAndEndExactlyAsOnScreen) {
+  // The same effect twice, one stepped as on screen, one as in the headless program:
+  // frame for frame the same particles live, with the same ages, and both end and
+  // switch themselves off at the same frame; only the unseen one's particles stay put.
+  struct NothingDraws {
+    const bool before = DrawDeferred::nothingDraws();
+    ~NothingDraws() { DrawDeferred::SetNothingDraws(before); }
+  } restore;
+  ParticleSystem* systems[2];
+  for (ParticleSystem*& ps : systems) {
+    ps = Make();
+    ps->transform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(20, 40, 0));
+    ps->transform().SetLocalScale(Vector3::one() * 1.5f);
+    ps->simulationSpace = ParticleSpace::World;
+    ps->shape = ParticleShape::Sphere;
+    ps->shapeRadius = 0.5f;
+    ps->startLifetime = FloatRange(0.2f, 1.3f);
+    ps->startSpeed = FloatRange(1.0f, 4.0f);
+    ps->gravityModifier = 1.0f;
+    ps->drag = 0.5f;
+    ps->rateOverTime = 40.0f;
+    ps->bursts = {{0.0f, 12}, {0.5f, 12}};
+    ps->maxParticles = 20;  // the cap skips emissions, so deaths decide what is drawn next
+    ps->duration = 1.0f;
+    ps->stopAction = ParticleStopAction::Disable;
+    ps->Play();
+  }
+  ParticleSystem& seen = *systems[0];
+  ParticleSystem& unseen = *systems[1];
+  int frame = 0;
+  for (; frame < 300 && seen.gameObject().activeSelf(); ++frame) {
+    SCOPED_TRACE(frame);
+    DrawDeferred::SetNothingDraws(false);
+    seen.Simulate(1.0f / 60.0f);
+    DrawDeferred::SetNothingDraws(true);
+    unseen.Simulate(1.0f / 60.0f);
+    ASSERT_EQ(unseen.particleCount(), seen.particleCount());
+    EXPECT_EQ(unseen.isStopped(), seen.isStopped());
+    EXPECT_EQ(unseen.time(), seen.time());
+    EXPECT_EQ(unseen.gameObject().activeSelf(), seen.gameObject().activeSelf());
+    for (size_t i = 0; i < seen.particles().size(); ++i) {
+      EXPECT_EQ(unseen.particles()[i].age, seen.particles()[i].age);
+      EXPECT_EQ(unseen.particles()[i].lifetime, seen.particles()[i].lifetime);
+    }
+    // Unseen, they stay where they were emitted (inside the shape), not worked out further.
+    for (const Particle& p : unseen.particles()) EXPECT_LE(p.position.Magnitude(), 0.5f + 1e-5f);
+  }
+  EXPECT_GT(frame, 60) << "both ran their whole cycle";
+  EXPECT_FALSE(seen.gameObject().activeSelf()) << "the stop action ran";
+  EXPECT_FALSE(unseen.gameObject().activeSelf());
 }
 
 }  // namespace
