@@ -433,7 +433,8 @@ void BulletPhysics::Place(ColliderEntry& e) {
   const int layer = e.owner->layer();
   Watch& w = watch_[e.watch];
   if (e.leaf && w.treeLayer == layer) {
-    trees_[layer].update(e.leaf, box, kTreeMargin);  // nothing while it stays inside its widened box
+    // Nothing while it stays inside its widened box.
+    if (trees_[layer].update(e.leaf, box, kTreeMargin)) reinserted_ |= 1u << layer;
     return;
   }
   Unplace(e);
@@ -442,6 +443,7 @@ void BulletPhysics::Place(ColliderEntry& e) {
   w.treeLayer = layer;
   ++treeCounts_[layer];
   treeLayers_ |= 1u << layer;
+  reinserted_ |= 1u << layer;
 }
 
 void BulletPhysics::Unplace(ColliderEntry& e) {
@@ -722,12 +724,11 @@ void BulletPhysics::Step(SceneGraph&, float fixedSeconds) {
   } else {
     broadphase_->calculateOverlappingPairs(dispatcher_.get());  // keeps the tree tuned
   }
-  // Keeps the layer trees balanced as their colliders move, a few leaves a step, as
-  // Bullet does with its own tree.
-  for (uint32_t layers = treeLayers_; layers; layers &= layers - 1) {
-    btDbvt& tree = trees_[std::countr_zero(layers)];
-    tree.optimizeIncremental(1 + tree.m_leaves / 100);
-  }
+  // Keeps the trees whose leaves were re-inserted balanced, a leaf a step, as Bullet
+  // does with its own tree.
+  for (uint32_t layers = reinserted_ & treeLayers_; layers; layers &= layers - 1)
+    trees_[std::countr_zero(layers)].optimizeIncremental(1);
+  reinserted_ = 0;
   FindContacts();
   DeliverEvents();
 }
@@ -880,6 +881,32 @@ bool BulletPhysics::Raycast(Vector3 origin, Vector3 direction, float maxDistance
   hit.point = origin + dir * nearest.distance;
   hit.normal = nearest.normal;
   return true;
+}
+
+bool BulletPhysics::AnyNear(Vector3 min, Vector3 max, uint32_t mask) {
+  if (!dynamics_ || watch_.empty()) return false;  // as a ray would find
+  if (!Finite(min) || !Finite(max)) return true;    // the exact query decides
+  SyncColliders(false);  // as the exact query would, so the step sees the same order of changes
+  const btVector3 low = ToBullet(min), high = ToBullet(max);
+  const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+  for (uint32_t layers = mask & treeLayers_; layers; layers &= layers - 1) {
+    const btDbvt& tree = trees_[std::countr_zero(layers)];
+    treeStack_.clear();
+    treeStack_.push_back(tree.m_root);
+    while (!treeStack_.empty()) {
+      const btDbvtNode* n = treeStack_.back();
+      treeStack_.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        treeStack_.push_back(n->childs[0]);
+        treeStack_.push_back(n->childs[1]);
+        continue;
+      }
+      const ColliderEntry& e = *colliders_[SlotOf(n)];
+      if (e.collider && ((mask >> e.owner->layer()) & 1u) && Overlap(low, high, e.aabbMin, e.aabbMax)) return true;
+    }
+  }
+  return false;
 }
 
 void BulletPhysics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t mask,

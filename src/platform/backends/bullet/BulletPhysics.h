@@ -56,6 +56,7 @@ class BulletPhysics final : public PhysicsSystem {
   void AddBody(Rigidbody& body) override;
   void RemoveBody(Rigidbody& body) override;
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask, RaycastHit& hit) override;
+  bool AnyNear(Vector3 min, Vector3 max, uint32_t mask) override;
   void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t mask,
                   std::vector<Collider*>& results) override;
   Vector3 gravity() const override { return gravity_; }
@@ -187,6 +188,7 @@ class BulletPhysics final : public PhysicsSystem {
   btDbvt trees_[32];
   int treeCounts_[32] = {};
   uint32_t treeLayers_ = 0;       // layers whose tree holds a collider
+  uint32_t reinserted_ = 0;       // layers whose tree had a leaf re-inserted since the last step
   std::vector<const btDbvtNode*> treeStack_;
   // While the enter of a pair is being delivered: the side still waiting for it. Should
   // the other side leave meanwhile, this one gets neither the enter nor an exit.
