@@ -200,8 +200,9 @@ bool Gun::Aim(RaycastHit& hit) {
 
 bool Gun::FiringReach(const Transform& point, Vector3& low, Vector3& high) const {
   // The firing point lies within the summed offsets of the chain from it up to the gun's
-  // parent: turns keep an offset's length, a scale stretches it at most by its largest
-  // factor, and so does the parent's world matrix (by its Frobenius norm at most).
+  // parent (turns keep an offset's length, a scale stretches it at most by its largest
+  // factor); the parent's world matrix makes that ball an ellipsoid, whose extent along
+  // each world axis is the radius times the length of the matrix's row.
   const Transform* top = transform().parent();
   float reach = point.localPosition().Magnitude();
   const Transform* t = point.parent();
@@ -210,17 +211,20 @@ bool Gun::FiringReach(const Transform& point, Vector3& low, Vector3& high) const
     reach = t->localPosition().Magnitude() + std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * reach;
   }
   if (t != top) return false;  // not below the gun's parent
-  Vector3 centre;
+  Vector3 centre, extent{reach, reach, reach};
   if (top) {
     const Matrix4x4& m = top->localToWorldMatrix();
     centre = m.GetColumn(3);
-    reach *= std::sqrt(m.GetColumn(0).SqrMagnitude() + m.GetColumn(1).SqrMagnitude() + m.GetColumn(2).SqrMagnitude());
+    for (int i = 0; i < 3; ++i)
+      extent[i] = reach * std::sqrt(m.m[0][i] * m.m[0][i] + m.m[1][i] * m.m[1][i] + m.m[2][i] * m.m[2][i]);
   }
-  reach = reach * 1.001f + 0.05f;  // room for the rounding of the exact chain
-  if (!std::isfinite(reach)) return false;
   const Vector3 end = kForward * _productRange;
-  low = centre - Vector3{reach, reach, reach} + Vector3{std::min(end.x, 0.0f), std::min(end.y, 0.0f), std::min(end.z, 0.0f)};
-  high = centre + Vector3{reach, reach, reach} + Vector3{std::max(end.x, 0.0f), std::max(end.y, 0.0f), std::max(end.z, 0.0f)};
+  for (int i = 0; i < 3; ++i) {
+    const float e = extent[i] * 1.001f + 0.05f;  // room for the rounding of the exact chain
+    if (!std::isfinite(e)) return false;
+    low[i] = centre[i] - e + std::min(end[i], 0.0f);
+    high[i] = centre[i] + e + std::max(end[i], 0.0f);
+  }
   return true;
 }
 

@@ -442,6 +442,7 @@ void BulletPhysics::Place(ColliderEntry& e) {
   e.leaf = trees_[layer].insert(box, reinterpret_cast<void*>(static_cast<intptr_t>(e.slot)));
   w.treeLayer = layer;
   ++treeCounts_[layer];
+  ++treeInserts_[layer];
   treeLayers_ |= 1u << layer;
   reinserted_ |= 1u << layer;
 }
@@ -724,10 +725,16 @@ void BulletPhysics::Step(SceneGraph&, float fixedSeconds) {
   } else {
     broadphase_->calculateOverlappingPairs(dispatcher_.get());  // keeps the tree tuned
   }
-  // Keeps the trees whose leaves were re-inserted balanced, a leaf a step, as Bullet
-  // does with its own tree.
-  for (uint32_t layers = reinserted_ & treeLayers_; layers; layers &= layers - 1)
-    trees_[std::countr_zero(layers)].optimizeIncremental(1);
+  // Keeps the trees whose leaves were re-inserted balanced: built anew after a batch of
+  // new colliders (a level's track, whose one-by-one inserts make a poor tree for long
+  // rays), else a leaf a step, as Bullet does with its own tree.
+  for (uint32_t layers = reinserted_ & treeLayers_; layers; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    btDbvt& tree = trees_[layer];
+    if (treeInserts_[layer] >= 16 && treeInserts_[layer] * 4 >= tree.m_leaves) tree.optimizeTopDown();
+    else tree.optimizeIncremental(1);
+    treeInserts_[layer] = 0;
+  }
   reinserted_ = 0;
   FindContacts();
   DeliverEvents();

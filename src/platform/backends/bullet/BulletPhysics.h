@@ -189,6 +189,7 @@ class BulletPhysics final : public PhysicsSystem {
   int treeCounts_[32] = {};
   uint32_t treeLayers_ = 0;       // layers whose tree holds a collider
   uint32_t reinserted_ = 0;       // layers whose tree had a leaf re-inserted since the last step
+  int treeInserts_[32] = {};      // colliders new to each tree since the last step
   std::vector<const btDbvtNode*> treeStack_;
   // While the enter of a pair is being delivered: the side still waiting for it. Should
   // the other side leave meanwhile, this one gets neither the enter nor an exit.
