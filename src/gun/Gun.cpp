@@ -208,23 +208,21 @@ bool Gun::FiringReach(const Transform& point, Vector3& low, Vector3& high) const
   const Transform* t = point.parent();
   for (; t && t != top; t = t->parent()) {
     const Vector3 s = t->localScale();
-    reach = t->localPosition().Magnitude() + std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) * reach;
+    reach = t->localPosition().Magnitude() + std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z)) * reach;
   }
   if (t != top) return false;  // not below the gun's parent
   Vector3 centre, extent{reach, reach, reach};
   if (top) {
     const Matrix4x4& m = top->localToWorldMatrix();
+    auto row = [&m](int i) { return std::sqrt(m.m[0][i] * m.m[0][i] + m.m[1][i] * m.m[1][i] + m.m[2][i] * m.m[2][i]); };
     centre = m.GetColumn(3);
-    for (int i = 0; i < 3; ++i)
-      extent[i] = reach * std::sqrt(m.m[0][i] * m.m[0][i] + m.m[1][i] * m.m[1][i] + m.m[2][i] * m.m[2][i]);
+    extent = Vector3{row(0), row(1), row(2)} * reach;
   }
+  extent = extent * 1.001f + Vector3{0.05f, 0.05f, 0.05f};  // room for the rounding of the exact chain
+  if (!std::isfinite(extent.x) || !std::isfinite(extent.y) || !std::isfinite(extent.z)) return false;
   const Vector3 end = kForward * _productRange;
-  for (int i = 0; i < 3; ++i) {
-    const float e = extent[i] * 1.001f + 0.05f;  // room for the rounding of the exact chain
-    if (!std::isfinite(e)) return false;
-    low[i] = centre[i] - e + std::min(end[i], 0.0f);
-    high[i] = centre[i] + e + std::max(end[i], 0.0f);
-  }
+  low = centre - extent + Vector3{std::min(end.x, 0.0f), std::min(end.y, 0.0f), std::min(end.z, 0.0f)};
+  high = centre + extent + Vector3{std::max(end.x, 0.0f), std::max(end.y, 0.0f), std::max(end.z, 0.0f)};
   return true;
 }
 

@@ -94,12 +94,15 @@ class BulletPhysics::BodyWaker : public btBroadphaseAabbCallback {
   }
 };
 
+namespace {
 bool Overlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
   return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
          minA.z() <= maxB.z() && minB.z() <= maxA.z();
 }
 
+// The collider slot a layer tree's leaf stands for.
 int SlotOf(const btDbvtNode* leaf) { return static_cast<int>(reinterpret_cast<intptr_t>(leaf->data)); }
+}  // namespace
 
 bool BulletPhysics::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   return physics_.NeedsPair(*static_cast<const btCollisionObject*>(a->m_clientObject),
@@ -841,16 +844,17 @@ bool BulletPhysics::Raycast(Vector3 origin, Vector3 direction, float maxDistance
   const float length = std::min(maxDistance, kMaxRayLength);
   // The trees of the mask's layers; a node whose box the ray enters beyond the nearest
   // hit so far cannot hold a nearer one (every box holds its volume with some slack).
-  btVector3 from = ToBullet(origin), inverse;
+  const btVector3 from = ToBullet(origin);
+  btVector3 inverse;
   for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+  // Per axis, the side of a box the ray comes in through and the one it leaves by.
+  const int ix = inverse.x() < 0, iy = inverse.y() < 0, iz = inverse.z() < 0;
   auto enters = [&](const btDbvtVolume& v, float reach) {
-    float enter = 0, exit = reach;
-    for (int i = 0; i < 3; ++i) {
-      float t1 = (v.Mins()[i] - from[i]) * inverse[i], t2 = (v.Maxs()[i] - from[i]) * inverse[i];
-      if (t1 > t2) std::swap(t1, t2);
-      enter = std::max(enter, t1);
-      exit = std::min(exit, t2);
-    }
+    const btVector3* side[2] = {&v.Mins(), &v.Maxs()};
+    const float enter = std::max({0.0f, (side[ix]->x() - from.x()) * inverse.x(),
+                                  (side[iy]->y() - from.y()) * inverse.y(), (side[iz]->z() - from.z()) * inverse.z()});
+    const float exit = std::min({reach, (side[1 - ix]->x() - from.x()) * inverse.x(),
+                                 (side[1 - iy]->y() - from.y()) * inverse.y(), (side[1 - iz]->z() - from.z()) * inverse.z()});
     return enter <= exit;
   };
   int best = -1;

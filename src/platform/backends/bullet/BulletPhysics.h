@@ -3,9 +3,10 @@
 // object that follows its transform, kept in a box tree of its layer that ray casts,
 // box overlaps and trigger contacts walk for the layers they can see (Bullet's
 // closest-point tests decide whether two volumes touch; ray casts are exact per shape).
-// Bullet's own broadphase holds only what its solver can use: bodies and solid colliders. Rigid bodies are Bullet rigid bodies
-// in a discrete dynamics world; a body's shape is a compound of its solid colliders.
-// Solid static colliders stop dynamic bodies; trigger pairs never reach the solver.
+// Bullet's own broadphase holds only what its solver can use: bodies and solid
+// colliders. Rigid bodies are Bullet rigid bodies in a discrete dynamics world; a
+// body's shape is a compound of its solid colliders. Solid static colliders stop
+// dynamic bodies; trigger pairs never reach the solver.
 //
 // Each step: colliders catch up with their transforms → bodies take their settings,
 // teleports, velocities and forces → Bullet steps → bodies write their poses back →
