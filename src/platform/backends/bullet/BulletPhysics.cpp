@@ -116,6 +116,7 @@ BulletPhysics::BulletPhysics(SceneGraph&) {
   RefreshLayers();  // reads the layer configuration at start
   queryObject_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   queryObject_.setUserIndex(kNone);
+  treeStack_.reserve(128);  // deeper than any tree the walks meet
 }
 
 BulletPhysics::~BulletPhysics() {
