@@ -1,6 +1,7 @@
 #include "gun/Gun.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -166,12 +167,9 @@ void Gun::Init() {
 }
 
 void Gun::Update() {
-  const Vector3 origin = FiringPosition();
-  weaponRay = Ray{origin, kForward};
   if (isArmed) {
     RaycastHit hit;
-    if (Physics::Raycast(weaponRay.origin, weaponRay.direction, _productRange, _obstacleMask, hit) &&
-        CurrentState() != GameState::Success) {
+    if (Aim(hit) && CurrentState() != GameState::Success) {
       Transform* target = hit.transform();
       if (_gunPartsParent) _gunPartsParent->transform().LookAt(target->position());
       if (Time::time() - lastFireTime > _fireInterval && count() >= 1) Fire(*target);
@@ -185,6 +183,47 @@ void Gun::Update() {
     }
   }
   RelaxParts();
+}
+
+bool Gun::Aim(RaycastHit& hit) {
+  // Most frames nothing on the mask is near the gun: a box that holds the ray wherever
+  // the firing point is tells so without the firing point's exact place (a chain of
+  // matrix products that the moving runner makes new every frame).
+  if (const Transform* point = TransformOf(_firingPoint); point && _productRange > 0) {
+    Vector3 low, high;
+    if (FiringReach(*point, low, high) && !Physics::AnyNear(low, high, _obstacleMask)) return false;
+  }
+  const Vector3 origin = FiringPosition();
+  weaponRay = Ray{origin, kForward};
+  return Physics::Raycast(weaponRay.origin, weaponRay.direction, _productRange, _obstacleMask, hit);
+}
+
+bool Gun::FiringReach(const Transform& point, Vector3& low, Vector3& high) const {
+  // The firing point lies within the summed offsets of the chain from it up to the gun's
+  // parent (turns keep an offset's length, a scale stretches it at most by its largest
+  // factor); the parent's world matrix makes that ball an ellipsoid, whose extent along
+  // each world axis is the radius times the length of the matrix's row.
+  const Transform* top = transform().parent();
+  float reach = point.localPosition().Magnitude();
+  const Transform* t = point.parent();
+  for (; t && t != top; t = t->parent()) {
+    const Vector3 s = t->localScale();
+    reach = t->localPosition().Magnitude() + std::max(std::max(std::fabs(s.x), std::fabs(s.y)), std::fabs(s.z)) * reach;
+  }
+  if (t != top) return false;  // not below the gun's parent
+  Vector3 centre, extent{reach, reach, reach};
+  if (top) {
+    const Matrix4x4& m = top->localToWorldMatrix();
+    auto row = [&m](int i) { return std::sqrt(m.m[0][i] * m.m[0][i] + m.m[1][i] * m.m[1][i] + m.m[2][i] * m.m[2][i]); };
+    centre = m.GetColumn(3);
+    extent = Vector3{row(0), row(1), row(2)} * reach;
+  }
+  extent = extent * 1.001f + Vector3{0.05f, 0.05f, 0.05f};  // room for the rounding of the exact chain
+  if (!std::isfinite(extent.x) || !std::isfinite(extent.y) || !std::isfinite(extent.z)) return false;
+  const Vector3 end = kForward * _productRange;
+  low = centre - extent + Vector3{std::min(end.x, 0.0f), std::min(end.y, 0.0f), std::min(end.z, 0.0f)};
+  high = centre + extent + Vector3{std::max(end.x, 0.0f), std::max(end.y, 0.0f), std::max(end.z, 0.0f)};
+  return true;
 }
 
 void Gun::RelaxParts() {

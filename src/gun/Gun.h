@@ -25,6 +25,7 @@ class GameManager;
 class GunManager;
 class Laser;
 class PoolController;
+struct RaycastHit;
 class Transform;
 
 class Gun : public Component {
@@ -61,7 +62,7 @@ class Gun : public Component {
   bool _isAssembling = false;
   /// Game time of the last shot, real or empty.
   float lastFireTime = 0;
-  /// This frame's aiming ray.
+  /// The last aiming ray cast (none is cast while nothing on the mask is near).
   Ray weaponRay;
   /// The game manager; set by Init.
   Ref<GameManager> gameManager;
@@ -145,6 +146,11 @@ class Gun : public Component {
   GunManager* Manager() const;
   /// Turns the aiming parts back toward rest, at most 360° a second.
   void RelaxParts();
+  /// This frame's aiming ray on `_obstacleMask` from the firing point, along the track.
+  bool Aim(RaycastHit& hit);
+  /// A box holding the aiming ray wherever the firing point `point` is below the gun's
+  /// parent; false when it cannot tell.
+  bool FiringReach(const Transform& point, Vector3& low, Vector3& high) const;
 
  private:
   // A bullet ended its flight: back to the pool or destroyed a second later.

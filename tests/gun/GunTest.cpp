@@ -73,6 +73,46 @@ TEST_F(GunTest, TheRayReachesTheRangeAndNoFurther) {
   }
 }
 
+// The aim is skipped while nothing on the mask is near the box that holds every place
+// the firing point can have: wherever the chain above it puts it, a target at the end
+// of the range on its ray is still shot.
+TEST_F(GunTest, ATargetAtTheEndOfTheRangeIsShotWhereverTheFiringPointSits) {
+  const struct {
+    const char* what;
+    void (*place)(Gun& gun);
+  } cases[] = {
+      {"as built", [](Gun&) {}},
+      {"out on grown parts", [](Gun& gun) {
+         gun._firingPoint->transform().SetLocalPosition({1.5f, 0.5f, 1});
+         gun._gunPartsParent->transform().SetLocalScale({2, 2, 2});
+       }},
+      {"the runner turned a quarter and grown", [](Gun& gun) {
+         Transform& runner = *gun.transform().parent();
+         runner.SetRotation(Quaternion::Euler(0, 90, 0));
+         runner.SetLocalScale({1.5f, 1.5f, 1.5f});
+       }},
+      {"the parts raised and the gun moved aside", [](Gun& gun) {
+         gun._gunPartsParent->transform().SetLocalPosition({0, 3, 0});
+         gun.transform().SetLocalPosition({2, 0, 0});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearLadder();
+    Boot();
+    Collect(1);
+    c.place(*gun());
+    const Vector3 muzzle = Muzzle();
+    // The box's near face 14 ahead of the muzzle, the range 15.
+    TestTarget* target = NewTarget(muzzle.z + 14.5f);
+    target->transform().SetPosition({muzzle.x, muzzle.y, muzzle.z + 14.5f});
+    tw.Seconds(1.0f);
+    EXPECT_FALSE(target->hitTimes.empty());
+    target->gameObject().world().DestroyImmediate(&target->gameObject());
+    guns->transform().SetLocalPose({}, Quaternion::identity(), Vector3::one());
+  }
+}
+
 TEST_F(GunTest, WithoutStickmenTheGunAimsButHoldsFire) {
   Boot();
   TestTarget* target = NewTarget(6);

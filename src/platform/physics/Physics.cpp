@@ -29,6 +29,11 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint
   return Raycast(origin, direction, maxDistance, mask, hit);
 }
 
+bool Physics::AnyNear(Vector3 min, Vector3 max, uint32_t mask) {
+  PhysicsSystem* system = CurrentSystem();
+  return system && system->AnyNear(min, max, mask);
+}
+
 std::vector<Collider*> Physics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation,
                                            uint32_t mask) {
   std::vector<Collider*> results;

@@ -67,6 +67,9 @@ class PhysicsSystem {
   virtual bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask, RaycastHit& hit) {
     return false;
   }
+  /// Whether a collider on `mask` may reach into an axis-aligned box; see Physics::AnyNear.
+  /// A system that cannot tell says it may.
+  virtual bool AnyNear(Vector3 min, Vector3 max, uint32_t mask) { return true; }
   /// Enabled colliders on `mask` touching a box, in creation order; see Physics::OverlapBox.
   virtual void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t mask,
                           std::vector<Collider*>& results) {
@@ -92,6 +95,13 @@ class Physics {
   /// The same, when only whether something is hit matters.
   static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = kInfinity,
                       uint32_t mask = kDefaultRaycastLayers);
+
+  /// Whether a collider on a layer in `mask` may reach into the axis-aligned box from
+  /// `min` to `max`. False means none does, so a ray or a volume inside the box hits
+  /// nothing on `mask`; true means one's bounds reach in (it may still miss). Much
+  /// cheaper than the exact queries: a caller can test a box around a ray before it
+  /// works out the ray's exact start.
+  static bool AnyNear(Vector3 min, Vector3 max, uint32_t mask);
 
   /// Every enabled collider on a layer in `mask` that touches the box (centre, half
   /// sizes, rotation), triggers included, in the order the colliders were created.

@@ -15,6 +15,8 @@ void GameObject::SetLayer(int layer) {
     Log::Error("layer " + std::to_string(layer) + " of '" + name_ + "' is outside 0..31");
     return;
   }
+  // Physics keeps colliders by layer: a watched object's change counts as one of its pose.
+  if (layer != layer_ && transform_.watchers_ > 0) ++Transform::watchedChangeCount_;
   layer_ = layer;
 }
 

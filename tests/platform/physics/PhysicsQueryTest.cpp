@@ -133,6 +133,74 @@ TEST(PhysicsQueries, QueriesSeeChangesMadeEarlierInTheSameCall) {
   EXPECT_NEAR(hit.distance, 33, 1e-4f);
 }
 
+// The gun's case: the ray starts inside a cluster of trigger boxes carried along, with
+// volumes of other layers ahead; a mask sees exactly the colliders of its layers,
+// before and after the cluster moves, and after a layer changes with no step between.
+TEST(PhysicsQueries, ARayOnAMaskHitsTheNearestColliderOfItsLayers) {
+  TestWorld tw;
+  World& w = tw.world();
+  GameObject* gun = rs::test::MakeObject(w, "Gun", {0, 0, 0});
+  for (int i = 0; i < 6; ++i) {
+    // z from -1 to 1 at the start: the ray starts inside the first, the others are beside it or ahead.
+    GameObject* man = rs::test::MakeObject(w, "Man" + std::to_string(i), {0.4f * (i % 3) - 0.4f, 0, 1.5f * (i / 3)},
+                                           &gun->transform());
+    man->SetLayer(10);
+    man->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  }
+  MakeBox(w, "Pickup", {0, 0, 5}, {1, 1, 1}, true)->gameObject().SetLayer(11);
+  MakeBox(w, "Target", {0, 0, 9}, {1, 1, 1}, true)->gameObject().SetLayer(9);
+  MakeBox(w, "Wall", {0, 0, 13}, {1, 1, 1})->gameObject().SetLayer(12);
+  MakeSphere(w, "Ball", {0, 0, 17}, 0.5f);  // layer 0
+  const uint32_t stickmen = 1u << 10, pickups = 1u << 11, targets = 1u << 9, walls = 1u << 12;
+  const struct {
+    const char* what;
+    uint32_t mask;
+    const char* hit;  // nullptr: nothing
+    float distance;
+  } cases[] = {
+      {"every layer: the first of the two boxes ahead in the cluster (a tie)", Physics::kAllLayers, "Man3", 1},
+      {"the cluster's layer only", stickmen, "Man3", 1},
+      {"targets", targets, "Target", 8.5f},
+      {"pickups", pickups, "Pickup", 4.5f},
+      {"walls", walls, "Wall", 12.5f},
+      {"targets and walls", targets | walls, "Target", 8.5f},
+      {"all but the cluster", ~stickmen, "Pickup", 4.5f},
+      {"the default layer", 1u, "Ball", 16.5f},
+      {"a layer nothing is on", 1u << 13, nullptr, 0},
+  };
+  auto check = [&](float z) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      RaycastHit hit;
+      const bool found = Physics::Raycast({0, 0, z}, {0, 0, 1}, 100, c.mask, hit);
+      ASSERT_EQ(found, c.hit != nullptr);
+      if (!found) continue;
+      EXPECT_EQ(hit.gameObject()->name(), c.hit);
+      // The cluster moved with the ray's start; the rest stayed.
+      const bool carried = hit.gameObject()->layer() == 10;
+      EXPECT_NEAR(hit.distance, carried ? c.distance : c.distance - z, 1e-5f);
+    }
+  };
+  check(0);
+  // Small steps (within the slack a carried collider keeps) and a jump, frames between or not.
+  for (float z : {0.1f, 0.2f, 0.35f, 1.0f, 1.05f}) {
+    SCOPED_TRACE(z);
+    gun->transform().SetPosition({0, 0, z});
+    check(z);
+    tw.Frames(1);
+    check(z);
+  }
+  // A layer changed between two casts, with no step between.
+  GameObject* pickup = w.Find("Pickup");
+  pickup->SetLayer(9);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 1.05f}, {0, 0, 1}, 100, targets, hit));
+  EXPECT_EQ(hit.gameObject(), pickup);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 1.05f}, {0, 0, 1}, 100, pickups));
+  EXPECT_EQ(Names(Physics::OverlapBox({0, 0, 7}, {0.2f, 0.2f, 2.2f}, Quaternion::identity(), targets)),
+            (std::vector<std::string>{"Pickup", "Target"}));
+}
+
 TEST(PhysicsQueries, OverlapBoxListsTouchingCollidersInCreationOrder) {
   TestWorld tw;
   World& w = tw.world();

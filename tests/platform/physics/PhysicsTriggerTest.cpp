@@ -187,6 +187,49 @@ TEST(PhysicsTriggers, TheRunnersCapsuleFollowsItsHeightAndCentre) {
   }
 }
 
+// The gun's stickmen: boxes carried by a moving parent, most steps by less than the
+// slack their place in the collider trees keeps, once by a jump. Each hears the enter
+// on the step its box first overlaps the gate and the exit on the step it has left;
+// one on a layer the gate ignores hears nothing.
+TEST(PhysicsTriggers, CarriedCollidersTriggerOnTheStepTheyTouch) {
+  TestWorld tw;
+  World& w = tw.world();
+  BoxCollider* gate = MakeBox(w, "Gate", {0, 0, 10}, {8, 2, 2}, true);  // z from 9 to 11
+  GameObject* gun = rs::test::MakeObject(w, "Gun", {0, 0, 0});
+  const float offsets[] = {0, -1.5f, -3};
+  for (int i = 0; i < 3; ++i) {
+    GameObject* man = rs::test::MakeObject(w, "Man" + std::to_string(i), {0, 0, offsets[i]}, &gun->transform());
+    man->SetLayer(10);
+    man->AddComponent<rs::test::ContactLog>();
+    man->AddComponent<BoxCollider>()->SetIsTrigger(i != 1);  // the middle one is solid
+  }
+  GameObject* aside = rs::test::MakeObject(w, "Aside", {2.5f, 0, -0.75f}, &gun->transform());  // beside the others
+  aside->SetLayer(21);
+  aside->AddComponent<rs::test::ContactLog>();
+  aside->AddComponent<BoxCollider>()->SetIsTrigger(true);
+  Layers::IgnoreCollision(21, gate->gameObject().layer());
+  bool touching[3] = {};
+  for (int n = 0; n < 60; ++n) {
+    // 0.3 a step (no edge falls within 0.05 of a step), two more from step 30.
+    const float z = 0.05f + 0.3f * static_cast<float>(n) + (n >= 30 ? 2.0f : 0.0f);
+    gun->transform().SetPosition({0, 0, z});
+    Events expected;
+    for (int i = 0; i < 3; ++i) {
+      const float front = z + offsets[i] + 0.5f, back = z + offsets[i] - 0.5f;
+      const bool now = front > 9 && back < 11;
+      const char* kind = now ? (touching[i] ? "stay" : "enter") : (touching[i] ? "exit" : nullptr);
+      touching[i] = now;
+      if (!kind) continue;
+      const std::string man = "Man" + std::to_string(i);
+      expected.push_back("Gate " + std::string(kind) + " " + man);
+      expected.push_back(man + " " + kind + " Gate");
+    }
+    EXPECT_EQ(Step(tw), expected) << "step " << n << ", z " << z;
+  }
+  EXPECT_FALSE(touching[0] || touching[1] || touching[2]) << "every box has passed the gate";
+  Layers::Reset();
+}
+
 TEST(PhysicsTriggers, CollidersFollowParentsScaleAndReparenting) {
   const struct {
     const char* what;

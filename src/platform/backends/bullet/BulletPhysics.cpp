@@ -1,6 +1,7 @@
 #include "platform/backends/bullet/BulletPhysics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include <btBulletDynamicsCommon.h>
@@ -20,6 +21,10 @@ constexpr float kMaxRayLength = 1e6f;
 // A body's collider offsets closer than this to the compound's count as unchanged, so
 // that rounding in the pose chain does not rebuild the compound (and lose its contacts).
 constexpr float kOffsetTolerance = 1e-5f;
+// How far a collider's box in its layer tree reaches beyond the volume, so that a
+// collider carried along (the gun's stickmen with the runner) is re-inserted only
+// every few steps. Queries test the exact boxes and volumes, so only cost depends on it.
+constexpr float kTreeMargin = 0.25f;
 
 // Bullet is the physics of every new world.
 [[maybe_unused]] const bool registered = [] {
@@ -79,20 +84,6 @@ struct BulletPhysics::BodyEntry {
   std::unique_ptr<btRigidBody> rigid;
 };
 
-// Broadphase hits that are colliders.
-class BulletPhysics::CandidateCollector : public btBroadphaseAabbCallback {
- public:
-  explicit CandidateCollector(std::vector<int>& out) : out_(out) {}
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() == kColliderKind) out_.push_back(o->getUserIndex2());
-    return true;
-  }
-
- private:
-  std::vector<int>& out_;
-};
-
 // Wakes the sleeping bodies near a solid static collider that moved (a lift, a door).
 class BulletPhysics::BodyWaker : public btBroadphaseAabbCallback {
  public:
@@ -103,42 +94,15 @@ class BulletPhysics::BodyWaker : public btBroadphaseAabbCallback {
   }
 };
 
-// The nearest collider along a ray, tested exactly per shape; ties go to the older collider.
-class BulletPhysics::RayCollector : public btBroadphaseRayCallback {
- public:
-  RayCollector(const BulletPhysics& physics, Vector3 origin, Vector3 direction, float length, uint32_t mask)
-      : physics_(physics), origin_(origin), direction_(direction), mask_(mask) {
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-    }
-    m_lambda_max = length;
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (o->getUserIndex() != kColliderKind) return true;
-    const ColliderEntry& e = *physics_.colliders_[o->getUserIndex2()];
-    if (!e.collider || !((mask_ >> e.owner->layer()) & 1u)) return true;
-    ShapeRayHit h;
-    if (!ShapeRaycast::Cast(e.geometry, origin_, direction_, m_lambda_max, h)) return true;
-    if (best < 0 || h.distance < hit.distance || (h.distance == hit.distance && e.id < bestId)) {
-      best = e.slot;
-      bestId = e.id;
-      hit = h;
-      m_lambda_max = h.distance;
-    }
-    return true;
-  }
+namespace {
+bool Overlap(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+  return minA.x() <= maxB.x() && minB.x() <= maxA.x() && minA.y() <= maxB.y() && minB.y() <= maxA.y() &&
+         minA.z() <= maxB.z() && minB.z() <= maxA.z();
+}
 
-  int best = -1;
-  uint64_t bestId = 0;
-  ShapeRayHit hit;
-
- private:
-  const BulletPhysics& physics_;
-  Vector3 origin_, direction_;
-  uint32_t mask_;
-};
+// The collider slot a layer tree's leaf stands for.
+int SlotOf(const btDbvtNode* leaf) { return static_cast<int>(reinterpret_cast<intptr_t>(leaf->data)); }
+}  // namespace
 
 bool BulletPhysics::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   return physics_.NeedsPair(*static_cast<const btCollisionObject*>(a->m_clientObject),
@@ -152,6 +116,7 @@ BulletPhysics::BulletPhysics(SceneGraph&) {
   RefreshLayers();  // reads the layer configuration at start
   queryObject_.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   queryObject_.setUserIndex(kNone);
+  treeStack_.reserve(128);  // deeper than any tree the walks meet
 }
 
 BulletPhysics::~BulletPhysics() {
@@ -159,7 +124,7 @@ BulletPhysics::~BulletPhysics() {
   // taken out of Bullet before Bullet goes.
   if (dynamics_) {
     for (auto& e : colliders_)
-      if (e->inWorld) dynamics_->removeCollisionObject(&e->bullet);
+      if (e->inBullet) dynamics_->removeCollisionObject(&e->bullet);
     for (auto& b : bodies_)
       if (b && b->inWorld) dynamics_->removeRigidBody(b->rigid.get());
   }
@@ -229,9 +194,11 @@ bool BulletPhysics::NeedsPair(const btCollisionObject& a, const btCollisionObjec
 }
 
 void BulletPhysics::ReAdd(ColliderEntry& e) {
-  if (!e.inWorld) return;
-  dynamics_->removeCollisionObject(&e.bullet);
-  dynamics_->addCollisionObject(&e.bullet, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+  if (!e.collider) return;
+  if (e.inBullet) dynamics_->removeCollisionObject(&e.bullet);
+  e.inBullet = !e.isTrigger;
+  if (e.inBullet)
+    dynamics_->addCollisionObject(&e.bullet, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
 }
 
 void BulletPhysics::ReAdd(BodyEntry& b) {
@@ -265,7 +232,7 @@ void BulletPhysics::AddCollider(Collider& collider) {
   e.changed = false;
   e.body = -1;
   e.watch = static_cast<int>(watch_.size());
-  watch_.push_back({e.transform, e.owner, e.transform->version(), e.layer, slot});
+  watch_.push_back({e.transform, e.owner, e.transform->version(), e.layer, -1, slot});
   e.transform->AddWatcher();
   e.bullet.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (e.isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -276,8 +243,8 @@ void BulletPhysics::AddCollider(Collider& collider) {
   e.bullet.forceActivationState(ISLAND_SLEEPING);
   UpdateGeometry(e);
   Attach(e, FindBody(*e.transform));
-  dynamics_->addCollisionObject(&e.bullet, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
-  e.inWorld = true;
+  e.inBullet = false;
+  ReAdd(e);
   collider.registration().slot = slot;
   collider.registration().serial = e.serial;
 }
@@ -298,8 +265,9 @@ void BulletPhysics::RemoveCollider(Collider& collider) {
   std::erase_if(pendingExits_, owedToIt);
   for (PendingExit& x : deliveringExits_)
     if (owedToIt(x)) x.leaving = nullptr;
-  if (e.inWorld) dynamics_->removeCollisionObject(&e.bullet);
-  e.inWorld = false;
+  if (e.inBullet) dynamics_->removeCollisionObject(&e.bullet);
+  e.inBullet = false;
+  Unplace(e);
   Attach(e, -1);
   // Swap-remove: the scan order is not an outcome (contacts are kept sorted).
   watch_[e.watch] = watch_.back();
@@ -374,7 +342,8 @@ void BulletPhysics::SyncColliders(bool full) {
   for (size_t i = 0; i < watch_.size(); ++i) {
     Watch& w = watch_[i];
     const bool moved = w.transform->version() != w.version;
-    if (moved) UpdateGeometry(*colliders_[w.slot]);  // also refreshes w.version
+    if (moved) UpdateGeometry(*colliders_[w.slot]);  // also refreshes w.version and the tree
+    else if (w.owner->layer() != w.treeLayer) Place(*colliders_[w.slot]);
     if (!full) continue;
     bool refilter = false;
     if (const int layer = w.owner->layer(); layer != w.layer) {
@@ -405,7 +374,8 @@ void BulletPhysics::UpdateGeometry(ColliderEntry& e) {
   const bool reshaped = e.shape.Fit(e.geometry);
   if (reshaped) e.bullet.setCollisionShape(e.shape.get());
   e.bullet.setWorldTransform(ToBullet(e.geometry.position, e.geometry.rotation));
-  if (e.inWorld) {
+  Place(e);
+  if (e.inBullet) {
     // Cached pair algorithms were made for the old shape.
     if (reshaped) broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(e.bullet.getBroadphaseHandle(), dispatcher_.get());
     const btBroadphaseProxy* proxy = e.bullet.getBroadphaseHandle();
@@ -456,10 +426,61 @@ void BulletPhysics::Attach(ColliderEntry& e, int body) {
   b.shapeDirty = true;
 }
 
-void BulletPhysics::CollectCandidates(const btVector3& min, const btVector3& max) {
+void BulletPhysics::Place(ColliderEntry& e) {
+  btVector3 min, max;
+  e.shape.get()->getAabb(e.bullet.getWorldTransform(), min, max);
+  // The slack Bullet gives a broadphase box: a volume that touches another lies inside it.
+  const btVector3 slack(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  e.aabbMin = min - slack;
+  e.aabbMax = max + slack;
+  btDbvtVolume box = btDbvtVolume::FromMM(e.aabbMin, e.aabbMax);
+  const int layer = e.owner->layer();
+  Watch& w = watch_[e.watch];
+  if (e.leaf && w.treeLayer == layer) {
+    // Nothing while it stays inside its widened box.
+    if (trees_[layer].update(e.leaf, box, kTreeMargin)) reinserted_ |= 1u << layer;
+    return;
+  }
+  Unplace(e);
+  box.Expand(btVector3(kTreeMargin, kTreeMargin, kTreeMargin));
+  e.leaf = trees_[layer].insert(box, reinterpret_cast<void*>(static_cast<intptr_t>(e.slot)));
+  w.treeLayer = layer;
+  ++treeCounts_[layer];
+  ++treeInserts_[layer];
+  treeLayers_ |= 1u << layer;
+  reinserted_ |= 1u << layer;
+}
+
+void BulletPhysics::Unplace(ColliderEntry& e) {
+  if (!e.leaf) return;
+  Watch& w = watch_[e.watch];
+  trees_[w.treeLayer].remove(e.leaf);
+  e.leaf = nullptr;
+  if (--treeCounts_[w.treeLayer] == 0) treeLayers_ &= ~(1u << w.treeLayer);
+  w.treeLayer = -1;
+}
+
+void BulletPhysics::CollectCandidates(const btVector3& min, const btVector3& max, uint32_t layers) {
   candidates_.clear();
-  CandidateCollector collector(candidates_);
-  broadphase_->aabbTest(min, max, collector);
+  const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+  for (layers &= treeLayers_; layers; layers &= layers - 1) {
+    const btDbvt& tree = trees_[std::countr_zero(layers)];
+    treeStack_.clear();
+    treeStack_.push_back(tree.m_root);
+    while (!treeStack_.empty()) {
+      const btDbvtNode* n = treeStack_.back();
+      treeStack_.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        treeStack_.push_back(n->childs[0]);
+        treeStack_.push_back(n->childs[1]);
+      } else {
+        const int slot = SlotOf(n);
+        const ColliderEntry& e = *colliders_[slot];
+        if (Overlap(min, max, e.aabbMin, e.aabbMax)) candidates_.push_back(slot);
+      }
+    }
+  }
 }
 
 bool BulletPhysics::Touching(const btCollisionObject& a, const btCollisionObject& b) {
@@ -708,6 +729,17 @@ void BulletPhysics::Step(SceneGraph&, float fixedSeconds) {
   } else {
     broadphase_->calculateOverlappingPairs(dispatcher_.get());  // keeps the tree tuned
   }
+  // Keeps the trees whose leaves were re-inserted balanced: built anew after a batch of
+  // new colliders (a level's track, whose one-by-one inserts make a poor tree for long
+  // rays), else a leaf a step, as Bullet does with its own tree.
+  for (uint32_t layers = reinserted_ & treeLayers_; layers; layers &= layers - 1) {
+    const int layer = std::countr_zero(layers);
+    btDbvt& tree = trees_[layer];
+    if (treeInserts_[layer] >= 16 && treeInserts_[layer] * 4 >= tree.m_leaves) tree.optimizeTopDown();
+    else tree.optimizeIncremental(1);
+    treeInserts_[layer] = 0;
+  }
+  reinserted_ = 0;
   FindContacts();
   DeliverEvents();
 }
@@ -717,9 +749,9 @@ void BulletPhysics::FindContacts() {
   for (size_t i = 0; i < changed_.size(); ++i) {
     const auto [slot, serial] = changed_[i];
     ColliderEntry& e = *colliders_[slot];
-    if (!e.collider || e.serial != serial || !e.inWorld) continue;
-    const btBroadphaseProxy* proxy = e.bullet.getBroadphaseHandle();
-    CollectCandidates(proxy->m_aabbMin, proxy->m_aabbMax);
+    if (!e.collider || e.serial != serial) continue;
+    // Only the layers it interacts with; boxes that do not overlap cannot touch.
+    CollectCandidates(e.aabbMin, e.aabbMax, layerMasks_[e.layer]);
     for (int o : candidates_) {
       if (o == slot) continue;
       const ColliderEntry& f = *colliders_[o];
@@ -811,14 +843,82 @@ bool BulletPhysics::Raycast(Vector3 origin, Vector3 direction, float maxDistance
   if (dir == Vector3::zero()) return false;
   SyncColliders(false);
   const float length = std::min(maxDistance, kMaxRayLength);
-  RayCollector collector(*this, origin, dir, length, mask);
-  broadphase_->rayTest(ToBullet(origin), ToBullet(origin + dir * length), collector);
-  if (collector.best < 0) return false;
-  hit.collider = colliders_[collector.best]->collider;
-  hit.distance = collector.hit.distance;
-  hit.point = origin + dir * collector.hit.distance;
-  hit.normal = collector.hit.normal;
+  // The trees of the mask's layers; a node whose box the ray enters beyond the nearest
+  // hit so far cannot hold a nearer one (every box holds its volume with some slack).
+  const btVector3 from = ToBullet(origin);
+  btVector3 inverse;
+  for (int i = 0; i < 3; ++i) inverse[i] = dir[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / dir[i];
+  // Per axis, the side of a box the ray comes in through and the one it leaves by.
+  const int ix = inverse.x() < 0, iy = inverse.y() < 0, iz = inverse.z() < 0;
+  auto enters = [&](const btDbvtVolume& v, float reach) {
+    const btVector3* side[2] = {&v.Mins(), &v.Maxs()};
+    const float enter = std::max({0.0f, (side[ix]->x() - from.x()) * inverse.x(),
+                                  (side[iy]->y() - from.y()) * inverse.y(), (side[iz]->z() - from.z()) * inverse.z()});
+    const float exit = std::min({reach, (side[1 - ix]->x() - from.x()) * inverse.x(),
+                                 (side[1 - iy]->y() - from.y()) * inverse.y(), (side[1 - iz]->z() - from.z()) * inverse.z()});
+    return enter <= exit;
+  };
+  int best = -1;
+  uint64_t bestId = 0;
+  ShapeRayHit nearest;
+  for (uint32_t layers = mask & treeLayers_; layers; layers &= layers - 1) {
+    const btDbvt& tree = trees_[std::countr_zero(layers)];
+    treeStack_.clear();
+    treeStack_.push_back(tree.m_root);
+    while (!treeStack_.empty()) {
+      const btDbvtNode* n = treeStack_.back();
+      treeStack_.pop_back();
+      const float reach = best < 0 ? length : nearest.distance;
+      if (!enters(n->volume, reach)) continue;
+      if (n->isinternal()) {
+        treeStack_.push_back(n->childs[0]);
+        treeStack_.push_back(n->childs[1]);
+        continue;
+      }
+      const ColliderEntry& e = *colliders_[SlotOf(n)];
+      if (!e.collider || !((mask >> e.owner->layer()) & 1u)) continue;
+      ShapeRayHit h;
+      if (!ShapeRaycast::Cast(e.geometry, origin, dir, reach, h)) continue;
+      // Ties go to the older collider.
+      if (best < 0 || h.distance < nearest.distance || (h.distance == nearest.distance && e.id < bestId)) {
+        best = e.slot;
+        bestId = e.id;
+        nearest = h;
+      }
+    }
+  }
+  if (best < 0) return false;
+  hit.collider = colliders_[best]->collider;
+  hit.distance = nearest.distance;
+  hit.point = origin + dir * nearest.distance;
+  hit.normal = nearest.normal;
   return true;
+}
+
+bool BulletPhysics::AnyNear(Vector3 min, Vector3 max, uint32_t mask) {
+  if (!dynamics_ || watch_.empty()) return false;  // as a ray would find
+  if (!Finite(min) || !Finite(max)) return true;    // the exact query decides
+  SyncColliders(false);  // as the exact query would, so the step sees the same order of changes
+  const btVector3 low = ToBullet(min), high = ToBullet(max);
+  const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
+  for (uint32_t layers = mask & treeLayers_; layers; layers &= layers - 1) {
+    const btDbvt& tree = trees_[std::countr_zero(layers)];
+    treeStack_.clear();
+    treeStack_.push_back(tree.m_root);
+    while (!treeStack_.empty()) {
+      const btDbvtNode* n = treeStack_.back();
+      treeStack_.pop_back();
+      if (!Intersect(n->volume, box)) continue;
+      if (n->isinternal()) {
+        treeStack_.push_back(n->childs[0]);
+        treeStack_.push_back(n->childs[1]);
+        continue;
+      }
+      const ColliderEntry& e = *colliders_[SlotOf(n)];
+      if (e.collider && ((mask >> e.owner->layer()) & 1u) && Overlap(low, high, e.aabbMin, e.aabbMax)) return true;
+    }
+  }
+  return false;
 }
 
 void BulletPhysics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t mask,
@@ -833,7 +933,7 @@ void BulletPhysics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion o
   queryObject_.setWorldTransform(ToBullet(center, orientation.Normalized()));
   btVector3 min, max;
   queryShape_.get()->getAabb(queryObject_.getWorldTransform(), min, max);
-  CollectCandidates(min, max);
+  CollectCandidates(min, max, mask);
   for (int slot : candidates_) {
     const ColliderEntry& e = *colliders_[slot];
     if (!e.collider || !((mask >> e.owner->layer()) & 1u)) continue;

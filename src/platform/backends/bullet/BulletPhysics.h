@@ -1,10 +1,12 @@
 #pragma once
 // The physics system on Bullet: every registered collider is a static Bullet collision
-// object that follows its transform, found by Bullet's broadphase for ray casts, box
-// overlaps and trigger contacts (Bullet's closest-point tests decide whether two
-// volumes touch; ray casts are exact per shape). Rigid bodies are Bullet rigid bodies
-// in a discrete dynamics world; a body's shape is a compound of its solid colliders.
-// Solid static colliders stop dynamic bodies; trigger pairs never reach the solver.
+// object that follows its transform, kept in a box tree of its layer that ray casts,
+// box overlaps and trigger contacts walk for the layers they can see (Bullet's
+// closest-point tests decide whether two volumes touch; ray casts are exact per shape).
+// Bullet's own broadphase holds only what its solver can use: bodies and solid
+// colliders. Rigid bodies are Bullet rigid bodies in a discrete dynamics world; a
+// body's shape is a compound of its solid colliders. Solid static colliders stop
+// dynamic bodies; trigger pairs never reach the solver.
 //
 // Each step: colliders catch up with their transforms → bodies take their settings,
 // teleports, velocities and forces → Bullet steps → bodies write their poses back →
@@ -16,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -54,6 +57,7 @@ class BulletPhysics final : public PhysicsSystem {
   void AddBody(Rigidbody& body) override;
   void RemoveBody(Rigidbody& body) override;
   bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint32_t mask, RaycastHit& hit) override;
+  bool AnyNear(Vector3 min, Vector3 max, uint32_t mask) override;
   void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t mask,
                   std::vector<Collider*>& results) override;
   Vector3 gravity() const override { return gravity_; }
@@ -76,13 +80,15 @@ class BulletPhysics final : public PhysicsSystem {
     bool isTrigger = false;
     bool shapeDirty = false;       // fields changed since the last sync
     bool changed = false;          // moved, reshaped or re-filtered since the last contact pass
-    bool inWorld = false;
+    bool inBullet = false;         // in Bullet's world: solid colliders only (triggers never reach its solver)
     uint32_t changedOrder = 0;
     int body = -1;                 // slot of the body it belongs to; -1 for a static collider
     int watch = -1;                // index in watch_
     ColliderGeometry geometry;     // world volume at the last sync
     BulletShape shape;
     btCollisionObject bullet;
+    btVector3 aabbMin, aabbMax;    // the volume's box at the last sync, with Bullet's contact slack
+    btDbvtNode* leaf = nullptr;    // in trees_[treeLayer], its box widened by kTreeMargin
   };
   // What a sync reads of each registered collider, packed for a quick scan.
   struct Watch {
@@ -90,6 +96,7 @@ class BulletPhysics final : public PhysicsSystem {
     const GameObject* owner;
     uint32_t version;
     int layer;
+    int treeLayer;                 // the layer tree holding it (-1 before its first sync)
     int slot;
   };
   struct BodyEntry;
@@ -107,8 +114,6 @@ class BulletPhysics final : public PhysicsSystem {
     const BulletPhysics& physics_;
   };
   class BodyWaker;
-  class CandidateCollector;
-  class RayCollector;
 
   void EnsureWorld();
   void RefreshLayers();
@@ -123,7 +128,9 @@ class BulletPhysics final : public PhysicsSystem {
   void MarkChanged(ColliderEntry& e);
   int FindBody(const Transform& t) const;
   void Attach(ColliderEntry& e, int body);
-  void CollectCandidates(const btVector3& min, const btVector3& max);
+  void Place(ColliderEntry& e);
+  void Unplace(ColliderEntry& e);
+  void CollectCandidates(const btVector3& min, const btVector3& max, uint32_t layers);
   bool Touching(const btCollisionObject& a, const btCollisionObject& b);
 
   // Bodies.
@@ -176,6 +183,15 @@ class BulletPhysics final : public PhysicsSystem {
   std::vector<PendingExit> pendingExits_;
   std::vector<PendingExit> deliveringExits_;
   std::vector<int> candidates_;
+  // The registered colliders by layer (their object's layer, kept up to date before
+  // every step and query): a query or a contact search walks only the trees of the
+  // layers it can see, so a ray on "Obstacle" never walks the gun's stickmen.
+  btDbvt trees_[32];
+  int treeCounts_[32] = {};
+  uint32_t treeLayers_ = 0;       // layers whose tree holds a collider
+  uint32_t reinserted_ = 0;       // layers whose tree had a leaf re-inserted since the last step
+  int treeInserts_[32] = {};      // colliders new to each tree since the last step
+  std::vector<const btDbvtNode*> treeStack_;
   // While the enter of a pair is being delivered: the side still waiting for it. Should
   // the other side leave meanwhile, this one gets neither the enter nor an exit.
   struct {
