@@ -172,7 +172,7 @@ class TreeBuilder {
     }
     LiveScope scope(roots);
     for (const PendingFields& p : fb.fields) {
-      JsonPath path(p.node->jsonPath);
+      JsonPath& path = Path(p.node->jsonPath);
       JsonPath::Scope a(path, "components"), b(path, p.entry->index), c(path, "fields");
       FieldReader r(t.file(), path, &scope, false);
       if (!p.entry->type->readFields(*p.component, *p.entry->fields, r)) return Fail(r.error());
@@ -212,6 +212,12 @@ class TreeBuilder {
     return false;
   }
 
+  // The one path every field read of this build uses, started at a node's place.
+  JsonPath& Path(std::string_view nodePath) {
+    path_.Reset(nodePath);
+    return path_;
+  }
+
   GameObject* BuildNode(const Node& n, Transform* parent, FileBuild& fb) {
     GameObject* go;
     if (n.instanceOf) {
@@ -245,7 +251,7 @@ class TreeBuilder {
 
   bool ApplyOverride(const Template& t, const PendingOverride& p, LiveScope& scope) {
     const Template::Override& ov = *p.override;
-    JsonPath path(p.node->jsonPath);
+    JsonPath& path = Path(p.node->jsonPath);
     JsonPath::Scope a(path, "overrides"), b(path, ov.at);
     FieldReader r(t.file(), path, &scope, false);
     GameObject* target = WalkLive(p.root, ov.path);
@@ -282,6 +288,7 @@ class TreeBuilder {
   SceneGraph& world_;
   std::vector<Ref<GameObject>> made_;
   std::string error_;
+  JsonPath path_;
 };
 
 // ---------------------------------------------------------------- cloning
