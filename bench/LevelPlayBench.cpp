@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "AllocationCount.h"
 #include "GameSession.h"
 #include "core/GameManager.h"
 #include "core/SceneController.h"
@@ -128,3 +129,32 @@ BENCHMARK(BM_LevelPlay)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// A level's load alone: the game scene loaded again over itself (what continue and a
+// retry do: the old scene torn down, the new one built and booted, the level and its
+// weapon ladder made) and the first frame. The level's file is read once, before the
+// timing, as a level the player has just finished has its next one read.
+void BM_LevelLoad(benchmark::State& state) {
+  const int level = static_cast<int>(state.range(0));
+  LevelPlay play;
+  if (!play.Boot(level)) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  play.driver.RunFrames(1);
+  const long before = bench::AllocationCount();
+  for (auto _ : state) {
+    if (!rs::SceneManager::LoadSceneNow("Game")) {
+      state.SkipWithError("the game scene did not load");
+      return;
+    }
+    play.driver.RunFrames(1);
+  }
+  state.counters["objects"] = static_cast<double>(play.world.objectCount());
+  state.counters["allocs"] = static_cast<double>(bench::AllocationCount() - before) / double(state.iterations());
+}
+BENCHMARK(BM_LevelLoad)
+    ->ArgNames({"level"})
+    ->Arg(2)
+    ->Arg(66)  // fifteen weapon tiers
+    ->Unit(benchmark::kMillisecond);

@@ -62,7 +62,7 @@ Gun* GunManager::MakeTier(const TemplateRef& asset, int index, const char* kind)
   GameObject* made = asset.Instantiate(transform().position(), Quaternion::identity(), &transform());
   if (!made) return nullptr;
   Gun* gun = made->GetComponent<Gun>();
-  const char* fault = !gun ? "has no Gun" : made->GetComponentsInChildren<StickmanDummy>().empty() ? "has no stickman slots" : nullptr;
+  const char* fault = !gun ? "has no Gun" : !made->GetComponentInChildren<StickmanDummy>() ? "has no stickman slots" : nullptr;
   if (fault) {
     Log::Error("GunManager: the weapon template \"" + asset.path() + "\" of " + Tier(index) + " " + fault);
     made->SetActive(false);

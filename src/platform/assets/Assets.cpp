@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 
 #include "platform/assets/ComponentRegistry.h"
@@ -118,7 +119,7 @@ GameObject* WalkLive(GameObject* start, std::string_view path) {
 // References while a file is built: paths are looked up among the objects built from it.
 class LiveScope final : public ReferenceScope {
  public:
-  explicit LiveScope(const std::vector<GameObject*>& roots) : roots_(roots) {}
+  explicit LiveScope(std::span<GameObject* const> roots) : roots_(roots) {}
 
   GameObject* Resolve(std::string_view path) const {
     size_t slash = path.find('/');
@@ -152,7 +153,7 @@ class LiveScope final : public ReferenceScope {
   }
 
  private:
-  const std::vector<GameObject*>& roots_;
+  std::span<GameObject* const> roots_;
 };
 
 // Builds the objects of compiled files. Every object made is remembered so that a
@@ -161,25 +162,17 @@ class TreeBuilder {
  public:
   explicit TreeBuilder(SceneGraph& world) : world_(world) {}
 
-  /// Builds the roots of `t` under `parent` (nullptr: as world roots), then reads their fields.
+  /// Builds the roots of `t` under `parent` (nullptr: as world roots), appended to
+  /// `roots`, then reads their fields.
   bool BuildFile(const Template& t, Transform* parent, std::vector<GameObject*>& roots) {
-    FileBuild fb;
-    roots.reserve(roots.size() + t.roots().size());
-    for (const Node& n : t.roots()) {
-      GameObject* go = BuildNode(n, parent, fb);
-      if (!go) return false;
-      roots.push_back(go);
-    }
-    LiveScope scope(roots);
-    for (const PendingFields& p : fb.fields) {
-      JsonPath path(p.node->jsonPath);
-      JsonPath::Scope a(path, "components"), b(path, p.entry->index), c(path, "fields");
-      FieldReader r(t.file(), path, &scope, false);
-      if (!p.entry->type->readFields(*p.component, *p.entry->fields, r)) return Fail(r.error());
-    }
-    for (const PendingOverride& p : fb.overrides)
-      if (!ApplyOverride(t, p, scope)) return false;
-    return true;
+    // A file's pending work sits at the end of the builder's lists, after that of the
+    // files it is nested in, and is taken off again when the file is wired: nested
+    // templates (a weapon's sixty stickmen) need no lists of their own.
+    const size_t fieldsFrom = fields_.size(), overridesFrom = overrides_.size(), rootsFrom = roots.size();
+    const bool ok = BuildAndWire(t, parent, roots, fieldsFrom, overridesFrom, rootsFrom);
+    fields_.resize(fieldsFrom);
+    overrides_.resize(overridesFrom);
+    return ok;
   }
 
   /// Takes away everything built so far.
@@ -202,22 +195,47 @@ class TreeBuilder {
     const Template::Override* override;
     const Node* node;
   };
-  struct FileBuild {
-    std::vector<PendingFields> fields;
-    std::vector<PendingOverride> overrides;
-  };
+
+  bool BuildAndWire(const Template& t, Transform* parent, std::vector<GameObject*>& roots, size_t fieldsFrom,
+                    size_t overridesFrom, size_t rootsFrom) {
+    for (const Node& n : t.roots()) {
+      GameObject* go = BuildNode(n, parent);
+      if (!go) return false;
+      roots.push_back(go);
+    }
+    // Nothing is built while the fields are read, so the lists stay where they are.
+    LiveScope scope(std::span<GameObject* const>(roots).subspan(rootsFrom));
+    for (size_t i = fieldsFrom; i < fields_.size(); ++i) {
+      const PendingFields& p = fields_[i];
+      JsonPath& path = Path(p.node->jsonPath);
+      JsonPath::Scope a(path, "components"), b(path, p.entry->index), c(path, "fields");
+      FieldReader r(t.file(), path, &scope, false);
+      if (!p.entry->type->readFields(*p.component, *p.entry->fields, r)) return Fail(r.error());
+    }
+    for (size_t i = overridesFrom; i < overrides_.size(); ++i)
+      if (!ApplyOverride(t, overrides_[i], scope)) return false;
+    return true;
+  }
 
   bool Fail(std::string message) {
     if (error_.empty()) error_ = std::move(message);
     return false;
   }
 
-  GameObject* BuildNode(const Node& n, Transform* parent, FileBuild& fb) {
+  // The one path every field read of this build uses, started at a node's place.
+  JsonPath& Path(std::string_view nodePath) {
+    path_.Reset(nodePath);
+    return path_;
+  }
+
+  GameObject* BuildNode(const Node& n, Transform* parent) {
     GameObject* go;
     if (n.instanceOf) {
-      std::vector<GameObject*> inner;
-      if (!BuildFile(*n.instanceOf, parent, inner)) return nullptr;
-      go = inner.front();
+      const size_t at = instanceRoots_.size();
+      const bool built = BuildFile(*n.instanceOf, parent, instanceRoots_);
+      go = built ? instanceRoots_[at] : nullptr;
+      instanceRoots_.resize(at);
+      if (!go) return nullptr;
       if (go->name() != n.name) go->SetName(n.name);
     } else {
       go = world_.CreateObject(n.name, parent);
@@ -234,18 +252,18 @@ class TreeBuilder {
     for (const auto& c : n.components) {
       Component* added = go->AddComponent(c.type->create());
       if (!c.enabled) added->SetEnabled(false);
-      if (c.fields) fb.fields.push_back({added, &c, &n});
+      if (c.fields) fields_.push_back({added, &c, &n});
     }
     for (const Node& child : n.children)
-      if (!BuildNode(child, &go->transform(), fb)) return nullptr;
-    for (const auto& ov : n.overrides) fb.overrides.push_back({go, &ov, &n});
+      if (!BuildNode(child, &go->transform())) return nullptr;
+    for (const auto& ov : n.overrides) overrides_.push_back({go, &ov, &n});
     if (n.active) go->SetActive(*n.active);
     return go;
   }
 
   bool ApplyOverride(const Template& t, const PendingOverride& p, LiveScope& scope) {
     const Template::Override& ov = *p.override;
-    JsonPath path(p.node->jsonPath);
+    JsonPath& path = Path(p.node->jsonPath);
     JsonPath::Scope a(path, "overrides"), b(path, ov.at);
     FieldReader r(t.file(), path, &scope, false);
     GameObject* target = WalkLive(p.root, ov.path);
@@ -282,6 +300,11 @@ class TreeBuilder {
   SceneGraph& world_;
   std::vector<Ref<GameObject>> made_;
   std::string error_;
+  JsonPath path_;
+  // Pending work of the files being built, innermost file last (see BuildFile).
+  std::vector<PendingFields> fields_;
+  std::vector<PendingOverride> overrides_;
+  std::vector<GameObject*> instanceRoots_;
 };
 
 // ---------------------------------------------------------------- cloning

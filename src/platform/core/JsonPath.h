@@ -15,6 +15,13 @@ class JsonPath {
   /// Starts below an already rendered pointer ("/objects/3").
   explicit JsonPath(std::string_view prefix) : prefix_(prefix) {}
 
+  /// Starts again below `prefix`, keeping the memory already taken (a loader that
+  /// reads many values in a row makes no allocation for each).
+  void Reset(std::string_view prefix) {
+    prefix_.assign(prefix);
+    steps_.clear();
+  }
+
   /// Steps into a member; `key` must outlive the step (names in the document or the field lists).
   void Push(std::string_view key) { steps_.push_back({key, 0, false}); }
   /// Steps into an array element.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/core/BlockPool.h"
+
 namespace rs {
 
 /// Shared between an object and the references to it; outlives the object
@@ -12,6 +14,9 @@ namespace rs {
 struct LifeToken {
   uint32_t refs = 1;
   bool alive = true;
+
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 };
 
 class Object {
@@ -20,6 +25,11 @@ class Object {
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+
+  // Game objects and components come from the block pool: a level's boot makes
+  // thousands of them and the next scene load frees them all.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Free(p, size); }
 
   /// False from the moment the object is destroyed.
   bool IsAlive() const { return token_->alive; }

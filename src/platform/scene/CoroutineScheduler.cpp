@@ -91,9 +91,11 @@ void CoroutineScheduler::Stop(const std::shared_ptr<CoroutineTask>& task) {
 }
 
 void CoroutineScheduler::StopAll(const Component& owner) {
+  // Called for every component a scene load destroys: only a match is copied out.
   for (size_t i = 0; i < tasks_.size(); ++i) {
-    auto task = tasks_[i];
-    if (!task->done && task->owner.Get() == &owner) Stop(task);
+    if (tasks_[i]->done || tasks_[i]->owner.Get() != &owner) continue;
+    auto task = tasks_[i];  // Stop may change the list
+    Stop(task);
   }
 }
 

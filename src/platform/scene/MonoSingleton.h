@@ -2,6 +2,7 @@
 // Base of the scene's manager components: T::Instance() finds the one object of
 // type T in the loaded scene. It searches only when it holds nothing or its object
 // was destroyed (every scene load destroys the managers), and never creates one.
+#include <atomic>
 #include <cstdint>
 
 #include "platform/scene/Component.h"
@@ -12,9 +13,15 @@ namespace rs {
 template <class T>
 class MonoSingleton : public Component {
  public:
+  MonoSingleton() { live_.fetch_add(1, std::memory_order_relaxed); }
+  ~MonoSingleton() override { live_.fetch_sub(1, std::memory_order_relaxed); }
+
   /// The first active T in the scene, or nullptr when there is none.
   static T* Instance() {
     if (!instance_ && SceneGraph::HasCurrent()) {
+      // While no T exists at all (a manager the scene does not have) there is nothing
+      // to search for: the lookup costs a load, however many objects the scene has.
+      if (live_.load(std::memory_order_relaxed) == 0) return nullptr;
       // A search that found nothing is not repeated until something could be found.
       const SceneGraph& graph = SceneGraph::Current();
       const uint64_t findable = SceneGraph::findableCount();
@@ -26,11 +33,17 @@ class MonoSingleton : public Component {
     return instance_.Get();
   }
 
+  /// Ts (a class derived from T counts as one) that exist now, in any graph, attached
+  /// to an object or not: a search can find a T only while this is above zero.
+  static int liveCount() { return live_.load(std::memory_order_relaxed); }
+
  private:
   static inline Ref<T> instance_;
   // Where and when the last search came back empty.
   static inline const SceneGraph* missingIn_ = nullptr;
   static inline uint64_t missingAt_ = 0;
+  // Constructed and not yet destroyed; atomic, as a type may be made off the main thread.
+  static inline std::atomic<int> live_{0};
 };
 
 }  // namespace rs

@@ -20,6 +20,15 @@ void ForEachInSubtree(GameObject& root, Fn&& fn) {
   fn(root);
   for (Transform* child : root.transform().children()) ForEachInSubtree(child->gameObject(), fn);
 }
+
+// The first object of the subtree, in hierarchy order, that `pred` accepts, or nullptr.
+template <class Pred>
+GameObject* FirstInSubtree(GameObject& root, Pred&& pred) {
+  if (pred(root)) return &root;
+  for (Transform* child : root.transform().children())
+    if (GameObject* found = FirstInSubtree(child->gameObject(), pred)) return found;
+  return nullptr;
+}
 }  // namespace
 
 SceneGraph::SceneGraph() : coroutines_(std::make_unique<CoroutineScheduler>(*this)) {
@@ -303,24 +312,24 @@ GameObject* SceneGraph::Find(std::string_view nameOrPath) const {
     }
     return nullptr;
   }
-  GameObject* found = nullptr;
+  // The walk stops at the first match.
   for (GameObject* r : roots_) {
-    if (found) break;
     if (!r->activeInHierarchy()) continue;
-    ForEachInSubtree(*r, [&](GameObject& go) {
-      if (!found && go.activeInHierarchy() && go.name() == nameOrPath) found = &go;
-    });
+    if (GameObject* found = FirstInSubtree(*r, [&](const GameObject& go) {
+          return go.activeInHierarchy() && go.name() == nameOrPath;
+        }))
+      return found;
   }
-  return found;
+  return nullptr;
 }
 
 GameObject* SceneGraph::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
   for (GameObject* r : roots_)
-    ForEachInSubtree(*r, [&](GameObject& go) {
-      if (!found && go.activeInHierarchy() && go.tag() == tag) found = &go;
-    });
-  return found;
+    if (GameObject* found = FirstInSubtree(*r, [&](const GameObject& go) {
+          return go.activeInHierarchy() && go.tag() == tag;
+        }))
+      return found;
+  return nullptr;
 }
 
 std::vector<GameObject*> SceneGraph::FindGameObjectsWithTag(std::string_view tag) const {

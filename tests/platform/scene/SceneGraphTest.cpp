@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class Friendly : public Component, public Greeter {
 class Special : public Friendly {};
 
 class Manager : public MonoSingleton<Manager> {};
+class SpecialManager : public Manager {};
 
 // Only a late step: it must keep getting it after the update loop dropped it.
 class LateOnly : public Component {
@@ -235,6 +237,31 @@ TEST_F(SceneGraph, AnEmptyInstanceLookupFindsTheManagerOnceThereIsOne) {
   World next;
   auto* inNext = next.CreateObject("m")->AddComponent<Manager>();
   EXPECT_EQ(Manager::Instance(), inNext);
+}
+
+// While no manager exists at all the lookup searches nothing; it still finds one made
+// later (of a derived class too, first made off any object) and forgets one destroyed
+// at once or at the end of a frame, a whole object or the component alone.
+TEST_F(SceneGraph, InstanceLookupFollowsTheManagersThatExist) {
+  EXPECT_EQ(Manager::liveCount(), 0);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+  auto loose = std::make_unique<SpecialManager>();
+  EXPECT_EQ(Manager::liveCount(), 1) << "a manager counts from its construction";
+  EXPECT_EQ(Manager::Instance(), nullptr) << "not on any object yet";
+  GameObject* holder = w.CreateObject("holder");
+  auto* special = static_cast<SpecialManager*>(holder->AddComponent(std::move(loose)));
+  EXPECT_EQ(Manager::Instance(), special);
+
+  w.Destroy(special);
+  tw.Frames(1);
+  EXPECT_EQ(Manager::liveCount(), 0);
+  EXPECT_EQ(Manager::Instance(), nullptr);
+
+  auto* plain = tw.Spawn<Manager>("plain");
+  EXPECT_EQ(Manager::Instance(), plain);
+  w.DestroyImmediate(&plain->gameObject());
+  EXPECT_EQ(Manager::liveCount(), 0);
+  EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
 TEST_F(SceneGraph, SurvivorsKeepTheFirstInstanceAcrossSceneLoads) {
