@@ -1,8 +1,12 @@
-// Cost of the tween step: many running tweens, and steady creation and completion.
+// Cost of the tween step: many running tweens, and steady creation and completion;
+// and the step alone in a real level, with the tweens a run leaves going.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "GameSession.h"
+#include "core/SceneController.h"
+#include "platform/assets/SceneManager.h"
 #include "platform/tween/Tween.h"
 #include "platform/world/World.h"
 
@@ -55,5 +59,21 @@ void BM_TweenChurn(benchmark::State& state) {
   state.counters["tweens"] = tweens.Count();
 }
 BENCHMARK(BM_TweenChurn)->Unit(benchmark::kMicrosecond);
+
+// The game scene of level range(0), 3 s into the run (the coins' and pickups' floats
+// along the whole track, the rotators, the gun's tweens), then the tween step alone,
+// the rest of the world held still.
+void BM_TweenStepLevel(benchmark::State& state) {
+  bench::GameSession game("runshot-bench-tween-level");
+  rs::SceneController::StoreReachedLevel(static_cast<int>(state.range(0)));
+  if (!game.StartRun("Game", 180)) {
+    state.SkipWithError("the game scene did not load");
+    return;
+  }
+  rs::TweenManager& tweens = game.world.tweens();
+  for (auto _ : state) tweens.Update(1.0f / 60.0f, 1.0f / 60.0f);
+  state.counters["tweens"] = tweens.Count();
+}
+BENCHMARK(BM_TweenStepLevel)->ArgName("level")->Arg(35)->Arg(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

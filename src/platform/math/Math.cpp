@@ -33,12 +33,6 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
           cy * cx * cz + sy * sx * sz};
 }
 
-Quaternion Quaternion::Normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-9f) return identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
 Vector3 Quaternion::EulerAngles() const {
   // Inverse of Euler(): rotation matrix of q = Ry * Rx * Rz.
   Quaternion q = Normalized();
@@ -122,18 +116,6 @@ Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDe
   return SlerpUnclamped(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
-  Matrix4x4 out;
-  Vector3 cx = r * Vector3{s.x, 0, 0};
-  Vector3 cy = r * Vector3{0, s.y, 0};
-  Vector3 cz = r * Vector3{0, 0, s.z};
-  out.m[0][0] = cx.x; out.m[0][1] = cx.y; out.m[0][2] = cx.z; out.m[0][3] = 0;
-  out.m[1][0] = cy.x; out.m[1][1] = cy.y; out.m[1][2] = cy.z; out.m[1][3] = 0;
-  out.m[2][0] = cz.x; out.m[2][1] = cz.y; out.m[2][2] = cz.z; out.m[2][3] = 0;
-  out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
-  return out;
-}
-
 Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float zNear, float zFar) {
   Matrix4x4 p;
   std::memset(p.m, 0, sizeof(p.m));
@@ -144,17 +126,6 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDeg, float aspect, float zNear, float
   p.m[2][3] = -1.0f;
   p.m[3][2] = 2.0f * zFar * zNear / (zNear - zFar);
   return p;
-}
-
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
-  Matrix4x4 r;
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += m[k][row] * o.m[c][k];
-      r.m[c][row] = s;
-    }
-  return r;
 }
 
 Vector4 Matrix4x4::Multiply(Vector4 v) const {

@@ -196,6 +196,50 @@ struct Matrix4x4 {
   Matrix4x4 Inverse() const;
 };
 
+// Inline: every rotation a transform is given is normalised.
+inline Quaternion Quaternion::Normalized() const {
+  float m = std::sqrt(x * x + y * y + z * z + w * w);
+  if (m < 1e-9f) return identity();
+  return {x / m, y / m, z / m, w / m};
+}
+
+// Inline: a transform's world matrix is one TRS and one product, every time it moves.
+inline Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion r, Vector3 s) {
+  // The columns are r * (s.x, 0, 0), r * (0, s.y, 0) and r * (0, 0, s.z), each with the
+  // sums of Quaternion * Vector3; worked out side by side (one lane a column, the fourth
+  // unused), which the compiler turns into vector arithmetic.
+  const float vx[4] = {s.x, 0, 0, 0}, vy[4] = {0, s.y, 0, 0}, vz[4] = {0, 0, s.z, 0};
+  float ox[4], oy[4], oz[4];
+  for (int c = 0; c < 4; ++c) {
+    const float tx = (r.y * vz[c] - r.z * vy[c]) * 2.0f;
+    const float ty = (r.z * vx[c] - r.x * vz[c]) * 2.0f;
+    const float tz = (r.x * vy[c] - r.y * vx[c]) * 2.0f;
+    ox[c] = (vx[c] + tx * r.w) + (r.y * tz - r.z * ty);
+    oy[c] = (vy[c] + ty * r.w) + (r.z * tx - r.x * tz);
+    oz[c] = (vz[c] + tz * r.w) + (r.x * ty - r.y * tx);
+  }
+  Matrix4x4 out;
+  for (int c = 0; c < 3; ++c) {
+    out.m[c][0] = ox[c];
+    out.m[c][1] = oy[c];
+    out.m[c][2] = oz[c];
+    out.m[c][3] = 0;
+  }
+  out.m[3][0] = t.x;  out.m[3][1] = t.y;  out.m[3][2] = t.z;  out.m[3][3] = 1;
+  return out;
+}
+
+inline Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+  Matrix4x4 r;
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += m[k][row] * o.m[c][k];
+      r.m[c][row] = s;
+    }
+  return r;
+}
+
 /// RGBA colour, each channel 0..1.
 struct Color {
   float r = 0, g = 0, b = 0, a = 1;

@@ -8,58 +8,90 @@
 
 namespace rs {
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool turned) {
   ++version_;
   if (watchers_ > 0) ++watchedChangeCount_;
-  if (dirty_) return;  // a dirty transform's descendants are dirty already
-  dirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  if (dirty_) {
+    // Its descendants are dirty already, but a turn must still reach their rotations.
+    if (turned && !rotationStale_) MarkRotationStale();
+    return;
+  }
+  dirty_ = matrixStale_ = positionStale_ = true;
+  if (turned) rotationStale_ = true;
+  for (Transform* c : children_) c->MarkDirty(turned);
 }
 
-void Transform::Recompute() const {
+void Transform::MarkRotationStale() {
+  rotationStale_ = true;
+  for (Transform* c : children_)
+    if (!c->rotationStale_) c->MarkRotationStale();
+}
+
+void Transform::ClearDirty() const {
+  for (const Transform* t = this; t && t->dirty_; t = t->parent_) t->dirty_ = false;
+}
+
+void Transform::RecomputeMatrix() const {
   Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-  if (parent_) {
-    localToWorld_ = parent_->localToWorldMatrix() * local;
-    worldRotation_ = (parent_->rotation() * localRotation_).Normalized();
-  } else {
-    localToWorld_ = local;
-    worldRotation_ = localRotation_;
-  }
-  dirty_ = false;
+  if (parent_) localToWorld_ = parent_->localToWorldMatrix() * local;
+  else localToWorld_ = local;
+  matrixStale_ = positionStale_ = false;
+  dirty_ = false;  // the parent's read has cleared the ancestors
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (dirty_) Recompute();
+  if (matrixStale_) RecomputeMatrix();
   return localToWorld_;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;
-  MarkDirty();
+  MarkDirty(false);
   PlacementChanged();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
   localRotation_ = q.Normalized();
-  MarkDirty();
+  MarkDirty(true);
 }
 
 void Transform::SetLocalScale(Vector3 s) {
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(false);
 }
 
 void Transform::SetLocalPose(Vector3 p, Quaternion q, Vector3 s) {
   localPosition_ = p;
   localRotation_ = q.Normalized();
   localScale_ = s;
-  MarkDirty();
+  MarkDirty(true);
   PlacementChanged();
 }
 
 Vector3 Transform::position() const {
-  const Matrix4x4& m = localToWorldMatrix();
-  return {m.m[3][0], m.m[3][1], m.m[3][2]};
+  if (positionStale_) {
+    float* out = localToWorld_.m[3];
+    if (parent_) {
+      // The translation column of parent * TRS(local), summed in the product's order.
+      const Matrix4x4& p = parent_->localToWorldMatrix();
+      const Vector3 t = localPosition_;
+      for (int row = 0; row < 3; ++row) {
+        float s = 0;
+        s += p.m[0][row] * t.x;
+        s += p.m[1][row] * t.y;
+        s += p.m[2][row] * t.z;
+        s += p.m[3][row] * 1.0f;
+        out[row] = s;
+      }
+    } else {
+      out[0] = localPosition_.x;
+      out[1] = localPosition_.y;
+      out[2] = localPosition_.z;
+    }
+    positionStale_ = false;
+    dirty_ = false;  // the parent's read has cleared the ancestors
+  }
+  return {localToWorld_.m[3][0], localToWorld_.m[3][1], localToWorld_.m[3][2]};
 }
 
 void Transform::SetPosition(Vector3 p) {
@@ -67,7 +99,11 @@ void Transform::SetPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-  if (dirty_) Recompute();
+  if (rotationStale_) {
+    worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    rotationStale_ = false;
+  }
+  if (dirty_) ClearDirty();
   return worldRotation_;
 }
 
@@ -83,7 +119,7 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
     localPosition_ = p;
     localRotation_ = q.Normalized();
   }
-  MarkDirty();
+  MarkDirty(true);
   PlacementChanged();
 }
 
@@ -214,7 +250,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  MarkDirty();
+  MarkDirty(true);
   PlacementChanged();
   w.RefreshActive(owner_, newParent ? newParent->owner_.activeInHierarchy() : true);
 }

@@ -116,11 +116,14 @@ class Transform {
   static inline uint64_t watchedChangeCount_ = 0;
   friend class GameObject;
   friend class SceneGraph;
-  void MarkDirty();
+  /// Marks this transform and its subtree moved; `turned` when rotations changed too.
+  void MarkDirty(bool turned);
+  void MarkRotationStale();
+  void ClearDirty() const;
+  void RecomputeMatrix() const;
   void PlacementChanged() {
     if (placementListener_) placementListener_->OnPlacementChanged();
   }
-  void Recompute() const;
   void AttachChild(Transform* child, int index);
   void DetachChild(Transform* child);
 
@@ -133,7 +136,16 @@ class Transform {
   uint32_t version_ = 0;
   mutable int watchers_ = 0;
   PlacementListener* placementListener_ = nullptr;
+  // dirty_: the pose changed since it was last read. The walk that marks a subtree and
+  // counts versions stops at a dirty transform (its descendants are dirty already), so
+  // dirty_ keeps its own rule: a read clears it on the transform and its ancestors.
+  // The world values are kept apart, each with its own stale mark (a stale one is stale
+  // in the whole subtree): a move leaves world rotations alone, and a position is read
+  // without the rest of the matrix.
   mutable bool dirty_ = true;
+  mutable bool matrixStale_ = true;
+  mutable bool positionStale_ = true;  // localToWorld_'s translation column
+  mutable bool rotationStale_ = true;
   mutable Matrix4x4 localToWorld_;
   mutable Quaternion worldRotation_;
 };

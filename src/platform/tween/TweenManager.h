@@ -84,6 +84,7 @@ class TweenManager {
   bool LifetimeOk(const Slot& s) const;
   bool ChildrenAlive(const Slot& seq) const;
   void Step(Slot& s, float dt);
+  bool StepWithinLoop(Slot& s, float dt);
   void Advance(Slot& s, float dt);
   void StartSlot(Slot& s, bool withCallbacks);
   void Render(Slot& s, int loop, float position, bool withCallbacks);

@@ -32,7 +32,9 @@ void TweenManager::Update(float dt, float unscaledDt) {
       if (!LifetimeOk(s)) KillSlot(s, true);
       continue;
     }
-    Step(s, s.ignoreTimeScale ? unscaledDt : dt);
+    const float step = s.ignoreTimeScale ? unscaledDt : dt;
+    if (s.kind == Kind::Property && s.started && StepWithinLoop(s, step)) continue;
+    Step(s, step);
   }
   if (activeChanged_) {
     // Only when something left: a second pass over every slot costs as much as the step.
@@ -113,6 +115,41 @@ void TweenManager::Step(Slot& s, float dt) {
     if (!Same(s, gen)) return;
   }
   Advance(s, dt);
+}
+
+bool TweenManager::StepWithinLoop(Slot& s, float dt) {
+  // Most steps of most tweens: a running property tween that stays inside its loop. The
+  // same sums as Step, Advance, Render and Apply, without their calls and branches; the
+  // rest (starts, loop ends, endings, dead targets) goes the long way.
+  if ((s.ownerToken && !s.ownerToken->alive) || (s.targetToken && !s.targetToken->alive)) return false;
+  const float position = s.position + dt;
+  if (!(position < s.duration)) return false;
+  s.position = position;
+  const uint32_t gen = s.generation;
+  const int loop = s.loopIndex;
+  float u = s.duration > 0 ? position / s.duration : 1.0f;
+  if (s.loopType == LoopType::Yoyo && (loop % 2) == 1) u = 1.0f - u;
+  const float cycles = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;
+  const float e = s.useCurve ? EvalEase(s, u) : EaseValue(s.ease, u, s.overshoot);
+  const bool full = (s.mask & s.fullMask) == s.fullMask;
+  if (s.motion == Motion::Lerp && full && s.prop <= Prop::LocalScale) {
+    Vector4 v;
+    if (cycles == 0 && e == 1.0f) v = s.end;
+    else if (cycles == 0 && e == 0.0f) v = s.start;
+    else v = Add(s.start, Mul(s.change, cycles + e));
+    Transform& t = *s.transform;
+    if (s.prop == Prop::LocalPosition) t.SetLocalPosition(V3(v));
+    else if (s.prop == Prop::LocalScale) t.SetLocalScale(V3(v));
+    else t.SetPosition(V3(v));
+  } else if ((s.motion == Motion::Slerp || s.motion == Motion::RotateFast) && s.prop == Prop::LocalRotation) {
+    if (e == 1.0f) s.transform->SetLocalRotation(Q(s.end));
+    else if (e == 0.0f) s.transform->SetLocalRotation(Q(s.start));
+    else s.transform->SetLocalRotation(Quaternion::SlerpUnclamped(Q(s.start), Q(s.end), e));
+  } else {
+    Apply(s, e, cycles);
+  }
+  Fire(s, gen, Hook::Update);
+  return true;
 }
 
 void TweenManager::Advance(Slot& s, float dt) {

@@ -46,7 +46,7 @@ constexpr uint32_t kBlockSize = 1u << kBlockShift;
 constexpr uint32_t kNone = 0xffffffffu;
 
 enum class Kind : uint8_t { Property, Sequence, Call };
-// What a property tween reads and writes.
+// What a property tween reads and writes (the three plain transform values first).
 enum class Prop : uint8_t { Position, LocalPosition, LocalScale, Rotation, LocalRotation, Custom, Value };
 enum class Motion : uint8_t {
   Lerp,

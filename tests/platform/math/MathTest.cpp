@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <random>
 
 #include "platform/core/BitCast.h"
 #include "platform/math/Math.h"
@@ -34,6 +36,31 @@ TEST(Math, EulerWithZeroAnglesMatchesTheFullProductBitForBit) {
     EXPECT_EQ(BitCast<uint32_t>(q.y), BitCast<uint32_t>(r.y));
     EXPECT_EQ(BitCast<uint32_t>(q.z), BitCast<uint32_t>(r.z));
     EXPECT_EQ(BitCast<uint32_t>(q.w), BitCast<uint32_t>(r.w));
+  }
+}
+
+TEST(Math, TrsMatchesTheRotatedAxesBitForBit) {
+  // Each column is the rotation applied to a scaled axis, through Quaternion * Vector3.
+  auto reference = [](Vector3 t, Quaternion r, Vector3 s) {
+    const Vector3 cx = r * Vector3{s.x, 0, 0}, cy = r * Vector3{0, s.y, 0}, cz = r * Vector3{0, 0, s.z};
+    const float m[16] = {cx.x, cx.y, cx.z, 0, cy.x, cy.y, cy.z, 0, cz.x, cz.y, cz.z, 0, t.x, t.y, t.z, 1};
+    Matrix4x4 out;
+    std::memcpy(out.m, m, sizeof m);
+    return out;
+  };
+  // Random poses, and ones with zeros of both signs, mirrored and zero scales, and
+  // rotations about one axis (whose other parts are zeros).
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> any(-3.0f, 3.0f);
+  const float special[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 1e-20f, 3e7f};
+  auto pick = [&] { return rng() % 3 == 0 ? special[rng() % 7] : any(rng); };
+  for (int i = 0; i < 20000; ++i) {
+    const Vector3 t{pick(), pick(), pick()}, s{pick(), pick(), pick()};
+    Quaternion r{pick(), pick(), pick(), pick()};
+    if (i % 2) r = r.Normalized();
+    if (i % 5 == 0) r = Quaternion::Euler(0, any(rng) * 60.0f, 0);
+    const Matrix4x4 got = Matrix4x4::TRS(t, r, s), want = reference(t, r, s);
+    ASSERT_EQ(std::memcmp(got.m, want.m, sizeof got.m), 0) << "case " << i;
   }
 }
 
