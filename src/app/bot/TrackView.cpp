@@ -110,6 +110,42 @@ float BurnPerSecond(const Gun* gun) {
                                                 : 0.0f;
 }
 
+// The track's pieces the view lists, gathered in one walk of the scene in its order.
+// The runner's own tree (its stickmen, the gun's tiers with their thousands of
+// figures) is left out: nothing on it is a thing to steer for.
+struct SceneScan {
+  std::vector<CollectableStickman*> stickmen;
+  std::vector<Collectable*> coins;
+  std::vector<MathGate*> gates;
+  std::vector<Obstacle*> obstacles;
+  std::vector<Breakable*> breakables;
+  std::vector<JumpRamp*> ramps;
+};
+
+void ScanTree(const GameObject& go, const GameObject* runner, const GameObject* guns, bool stickmenOnly,
+              SceneScan& out) {
+  if (&go == runner || &go == guns) return;
+  go.GetComponents(out.stickmen);
+  if (!stickmenOnly) {
+    go.GetComponents(out.coins);
+    go.GetComponents(out.gates);
+    go.GetComponents(out.obstacles);
+    go.GetComponents(out.breakables);
+    go.GetComponents(out.ramps);
+  }
+  for (const Transform* child : go.transform().children()) ScanTree(child->gameObject(), runner, guns, stickmenOnly, out);
+}
+
+SceneScan Scan(const SceneGraph& scene, bool stickmenOnly) {
+  const auto* runner = LinearCharacterController::Instance();
+  const GunManager* guns = GunManager::Instance();
+  SceneScan out;
+  for (const GameObject* root : scene.roots())
+    ScanTree(*root, runner ? &runner->gameObject() : nullptr, guns ? &guns->gameObject() : nullptr, stickmenOnly,
+             out);
+  return out;
+}
+
 float WrapAngle(float a) {
   while (a > kPi) a -= 2 * kPi;
   while (a < -kPi) a += 2 * kPi;
@@ -129,7 +165,11 @@ void TrackView::Add(TrackItem item, Source source) {
 }
 
 void TrackView::AddStickmen(const SceneGraph& scene, uint64_t newerThan) {
-  for (CollectableStickman* s : scene.FindObjectsOfType<CollectableStickman>(true)) {
+  AddStickmen(Scan(scene, true).stickmen, newerThan);
+}
+
+void TrackView::AddStickmen(const std::vector<CollectableStickman*>& stickmen, uint64_t newerThan) {
+  for (CollectableStickman* s : stickmen) {
     newestStickman_ = std::max(newestStickman_, s->instanceId());
     if (s->instanceId() <= newerThan || OnRunner(*s)) continue;
     Breakable* holder = s->gameObject().GetComponentInParent<Breakable>(true);
@@ -156,8 +196,9 @@ void TrackView::Build(const SceneGraph& scene) {
   const auto* runner = LinearCharacterController::Instance();
   Follow(runner ? TransformOf(runner->player) : nullptr);
 
-  AddStickmen(scene, 0);
-  for (Collectable* c : scene.FindObjectsOfType<Collectable>(true)) {
+  const SceneScan found = Scan(scene, false);
+  AddStickmen(found.stickmen, 0);
+  for (Collectable* c : found.coins) {
     if (OnRunner(*c)) continue;
     Breakable* holder = c->gameObject().GetComponentInParent<Breakable>(true);
     if (dynamic_cast<Safe*>(holder) || (holder && holder->isLevelEndObstacle)) continue;
@@ -167,13 +208,13 @@ void TrackView::Build(const SceneGraph& scene) {
     src.origin = Origin::Coin;
     Add(item, std::move(src));
   }
-  for (MathGate* g : scene.FindObjectsOfType<MathGate>(true)) {
+  for (MathGate* g : found.gates) {
     TrackItem item;
     item.kind = ItemKind::Gate;
     item.value = g->gateValue;
     Add(item, Source{g, VolumeOf(*g), {}, g->parent.Get()});
   }
-  for (Obstacle* o : scene.FindObjectsOfType<Obstacle>(true)) {
+  for (Obstacle* o : found.obstacles) {
     TrackItem item;
     item.kind = ItemKind::Hazard;
     item.value = o->damage;
@@ -188,7 +229,7 @@ void TrackView::Build(const SceneGraph& scene) {
     src.refresh = item.motion != Motion::Still;
     Add(item, std::move(src));
   }
-  for (Breakable* b : scene.FindObjectsOfType<Breakable>(true)) {
+  for (Breakable* b : found.breakables) {
     TrackItem item;
     item.value = b->damage;
     item.health = b->health;
@@ -215,7 +256,7 @@ void TrackView::Build(const SceneGraph& scene) {
     }
     Add(item, std::move(src));
   }
-  for (JumpRamp* r : scene.FindObjectsOfType<JumpRamp>(true)) {
+  for (JumpRamp* r : found.ramps) {
     TrackItem item;
     item.kind = ItemKind::Ramp;
     item.jump = r->jumpRange;

@@ -17,6 +17,7 @@ namespace rs {
 class Breakable;
 class CapsuleCollider;
 class Collider;
+class CollectableStickman;
 class Component;
 class SceneGraph;
 class Transform;
@@ -61,6 +62,7 @@ class TrackView {
   };
   void Add(TrackItem item, Source source);
   void AddStickmen(const SceneGraph& scene, uint64_t newerThan);
+  void AddStickmen(const std::vector<CollectableStickman*>& stickmen, uint64_t newerThan);
   // Puts the items from `from` on (new ones, appended) into the z order, keeping the
   // gates' pair links.
   void MergeTail(size_t from);
