@@ -411,8 +411,9 @@ void Gun::SeatNewStickman(CollectableStickman& stickman, int slot) {
     Transform* bone = TransformOf(stickman.rigParts[i]);
     const Transform* pose = TransformOf(dummy.rigParts[i]);
     if (!bone || !pose) continue;
-    Tweens::LocalMove(*bone, pose->localPosition(), 0.3f);
-    Tweens::LocalRotate(*bone, pose->localRotation(), 0.3f);
+    // Bones only feed the picture (nothing in the game reads one).
+    Tweens::LocalMove(*bone, pose->localPosition(), 0.3f).SetPictureOnly();
+    Tweens::LocalRotate(*bone, pose->localRotation(), 0.3f).SetPictureOnly();
   }
 }
 
@@ -448,8 +449,8 @@ void Gun::InitGun(std::vector<Ref<CollectableStickman>> previousCollectedStickma
       Transform* bone = TransformOf(stickman->rigParts[b]);
       const Transform* pose = TransformOf(dummy->rigParts[b]);
       if (!bone || !pose) continue;
-      Tweens::LocalMove(*bone, pose->localPosition(), jumpTime);
-      Tweens::LocalRotate(*bone, pose->localRotation(), 0.3f);
+      Tweens::LocalMove(*bone, pose->localPosition(), jumpTime).SetPictureOnly();
+      Tweens::LocalRotate(*bone, pose->localRotation(), 0.3f).SetPictureOnly();
     }
   }
   _productRange = _range + RangeBonus();

@@ -14,9 +14,9 @@
 #include <cstddef>
 #include <vector>
 
-namespace rs {
+#include "platform/scene/SceneGraph.h"
 
-class SceneGraph;
+namespace rs {
 
 class DrawDeferred {
  public:
@@ -27,8 +27,9 @@ class DrawDeferred {
   static size_t queuedCount();
   /// Set by a program that never draws (the headless one): work for the picture
   /// that could not be caught up later — where particles fly — is skipped too.
-  static void SetNothingDraws(bool nothingDraws) { nothingDraws_ = nothingDraws; }
-  static bool nothingDraws() { return nothingDraws_; }
+  /// The flag lives in the scene graph, so that lower modules (tweens) see it too.
+  static void SetNothingDraws(bool nothingDraws) { SceneGraph::SetNothingDraws(nothingDraws); }
+  static bool nothingDraws() { return SceneGraph::nothingDraws(); }
 
   /// Waits for the next draw of its world.
   bool isDeferred() const { return deferredSlot_ >= 0; }
@@ -48,7 +49,6 @@ class DrawDeferred {
 
  private:
   int deferredSlot_ = -1;
-  static inline bool nothingDraws_ = false;
 };
 
 }  // namespace rs

@@ -37,6 +37,10 @@ class SceneGraph {
   static SceneGraph& Current();
   static bool HasCurrent();
   virtual void MakeCurrent();
+  /// Set by a program that never draws any graph (the headless one; through
+  /// DrawDeferred::SetNothingDraws): work that only feeds the picture may be skipped.
+  static void SetNothingDraws(bool nothingDraws) { nothingDraws_ = nothingDraws; }
+  static bool nothingDraws() { return nothingDraws_; }
 
   // ---- Objects ----
   /// Creates an active, empty object (as a root, or under parent keeping local pose zero).
@@ -163,6 +167,7 @@ class SceneGraph {
   friend class Transform;
 
   static inline std::atomic<uint64_t> findableCount_{0};
+  static inline bool nothingDraws_ = false;
   static void NoteFindable() { findableCount_.fetch_add(1, std::memory_order_relaxed); }
 
   static size_t NextSystemIndex();

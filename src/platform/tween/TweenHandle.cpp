@@ -141,6 +141,12 @@ void TweenHandle::DoSetHook(Hook hook, std::function<void()> fn) const {
   s->hooks[static_cast<int>(hook)] = std::move(fn);
 }
 
+void TweenHandle::DoSetPictureOnly() const {
+  RS_TWEEN_SLOT_OR_RETURN;
+  // Transform tweens only: a setter may feed the game.
+  if (s->kind == Kind::Property && s->transform) s->skipWrites = SceneGraph::nothingDraws();
+}
+
 void TweenHandle::DoFrom() const {
   RS_TWEEN_SLOT_OR_RETURN;
   if (s->started || s->kind != Kind::Property) return;

@@ -70,6 +70,7 @@ class TweenHandle {
   void DoSetIgnoreTimeScale(bool ignore) const;
   void DoSetHook(Hook hook, std::function<void()> fn) const;
   void DoFrom() const;
+  void DoSetPictureOnly() const;
 
  private:
   friend class TweenManager;
@@ -123,6 +124,12 @@ class TweenSetup : public TweenHandle {
 };
 
 /// A single tween.
-class Tween final : public TweenSetup<Tween> {};
+class Tween final : public TweenSetup<Tween> {
+ public:
+  /// What it moves only feeds the picture (a figure's bone): in a program that never
+  /// draws, it plays with the same times, loops and callbacks but works out and
+  /// writes no values.
+  Tween SetPictureOnly() const { DoSetPictureOnly(); return *this; }
+};
 
 }  // namespace rs

@@ -126,6 +126,10 @@ bool TweenManager::StepWithinLoop(Slot& s, float dt) {
   if (!(position < s.duration)) return false;
   s.position = position;
   const uint32_t gen = s.generation;
+  if (s.skipWrites) {
+    Fire(s, gen, Hook::Update);
+    return true;
+  }
   const int loop = s.loopIndex;
   float u = s.duration > 0 ? position / s.duration : 1.0f;
   if (s.loopType == LoopType::Yoyo && (loop % 2) == 1) u = 1.0f - u;
@@ -201,6 +205,7 @@ Vector4 TweenManager::Read(Slot& s) {
 }
 
 void TweenManager::Write(Slot& s, const Vector4& value) {
+  if (s.skipWrites) return;
   // A callback earlier in this step may have destroyed the target.
   if ((s.ownerToken && !s.ownerToken->alive) || (s.targetToken && !s.targetToken->alive)) return;
   const bool full = (s.mask & s.fullMask) == s.fullMask;
@@ -350,7 +355,7 @@ void TweenManager::Render(Slot& s, int loop, float position, bool withCallbacks)
     SeqGoto(s, backward ? s.duration - position : position, withCallbacks);
     return;
   }
-  if (s.kind != Kind::Property) return;
+  if (s.kind != Kind::Property || s.skipWrites) return;
   float u = s.duration > 0 ? position / s.duration : 1.0f;
   if (backward) u = 1.0f - u;
   const float cycles = s.loopType == LoopType::Incremental ? static_cast<float>(loop) : 0.0f;

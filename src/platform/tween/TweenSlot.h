@@ -142,6 +142,7 @@ struct TweenManager::Slot {
   bool ignoreTimeScale = false;
   bool useCurve = false;
   bool finishing = false;
+  bool skipWrites = false;  // picture-only where nothing draws: timing without values
   float duration = 0;
   float delay = 0;
   float delayElapsed = 0;

@@ -473,5 +473,52 @@ TEST_F(TweenTest, TweenMadeBeforeTheTweenStepMovesInThatFrame) {
   EXPECT_EQ(t.localScale(), Vector3(3, 3, 3));
 }
 
+TEST_F(TweenTest, PictureOnlyTweenKeepsItsTimingAndWritesOnlyWhereSomethingDraws) {
+  struct Restore {
+    bool before = SceneGraph::nothingDraws();
+    ~Restore() { SceneGraph::SetNothingDraws(before); }
+  } restore;
+  for (const bool nothingDraws : {false, true}) {
+    SCOPED_TRACE(nothingDraws ? "nothing draws" : "drawn");
+    SceneGraph::SetNothingDraws(nothingDraws);
+    struct Played {
+      Transform* t;
+      Tween move, turn;
+      std::vector<std::string> log;
+    };
+    Played plain{&Make("plain")}, bone{&Make("bone")};
+    for (Played* p : {&plain, &bone}) {
+      auto note = [p](const char* what) { return [p, what] { p->log.push_back(what); }; };
+      p->move = Tweens::LocalMove(*p->t, Vector3(1, 2, 3), 0.5f)
+                    .SetLoops(3, LoopType::Yoyo)
+                    .OnUpdate(note("u"))
+                    .OnStepComplete(note("s"))
+                    .OnComplete(note("c"))
+                    .OnKill(note("k"));
+      p->turn = Tweens::LocalRotate(*p->t, Quaternion::Euler(0, 90, 0), 1.0f).OnComplete(note("turned"));
+    }
+    bone.move.SetPictureOnly();
+    bone.turn.SetPictureOnly();
+    for (int i = 0; i < 10; ++i) {
+      tweens().Update(0.125f, 0.125f);
+      EXPECT_EQ(bone.move.IsActive(), plain.move.IsActive());
+      EXPECT_EQ(bone.move.CompletedLoops(), plain.move.CompletedLoops());
+      EXPECT_EQ(bone.move.Elapsed(), plain.move.Elapsed());
+      if (nothingDraws) {
+        EXPECT_EQ(bone.t->localPosition(), Vector3(0, 0, 0));
+        EXPECT_EQ(bone.t->localRotation(), Quaternion::identity());
+      } else {
+        EXPECT_EQ(bone.t->localPosition(), plain.t->localPosition());
+        EXPECT_EQ(bone.t->localRotation(), plain.t->localRotation());
+      }
+    }
+    plain.move.Complete();
+    bone.move.Complete();
+    EXPECT_EQ(bone.t->localPosition(), nothingDraws ? Vector3(0, 0, 0) : plain.t->localPosition());
+    EXPECT_EQ(bone.log, plain.log);
+    EXPECT_FALSE(bone.turn.IsActive());
+  }
+}
+
 }  // namespace
 }  // namespace rs
