@@ -212,7 +212,9 @@ TEST(Replay, AWindowRunReplaysHeadlessToTheSameSummary) {
     EXPECT_EQ(replayed.out, window.out);
     const auto summary = nlohmann::json::parse(replayed.out);
     EXPECT_EQ(summary["scene"], "Game");
-    if (!c.loads) EXPECT_EQ(summary["state"], "Playing") << "the run was under way";
+    // The window's frames are of wall-clock length: on a loaded machine the runner may
+    // already have met a block and lost, so the check is that the run began.
+    if (!c.loads) EXPECT_NE(summary["state"], "Standby") << "the run was under way";
   }
 }
 
