@@ -48,8 +48,11 @@ void Collider::OnDestroy() {
 }
 
 Vector3 Collider::AbsoluteScale() const {
-  const Vector3 s = transform().lossyScale();
-  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+  // lossyScale()'s column lengths without the walk up the parents for mirrored axes:
+  // their signs are dropped here anyway.
+  const Matrix4x4& m = transform().localToWorldMatrix();
+  auto len = [](const float* c) { return std::fabs(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2])); };
+  return {len(m.m[0]), len(m.m[1]), len(m.m[2])};
 }
 
 void Collider::Changed() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -161,6 +163,29 @@ TEST_F(LayerConfigTest, CollidersAndBodiesLoadTheirFieldsFromFiles) {
   EXPECT_FLOAT_EQ(g.halfHeight, 4.5f - 0.5f);
   EXPECT_EQ(box->WorldGeometry().halfExtents, (Vector3{2, 1.5f, 6}));
   EXPECT_EQ(box->WorldGeometry().position, (Vector3{0, 1, 0}));
+}
+
+TEST(ColliderGeometry, MirroredAndTurnedParentsGiveTheSizeOfTheScaleWithoutSigns) {
+  // Mirrored axes at any depth count as their size: the sizes equal those made from
+  // lossyScale() with its signs dropped, to the bit.
+  TestWorld tw;
+  const Vector3 scales[][2] = {
+      {{-2, 1, 0.5f}, {1, -3, 1}}, {{1.5f, -0.7f, -1}, {-1, -1, 2.25f}}, {{0.3f, 4, 1}, {2, 0.1f, -5}}};
+  for (const auto& [up, down] : scales) {
+    GameObject* parent = tw.world().CreateObject("parent");
+    parent->transform().SetLocalPose({1, 2, 3}, Quaternion::Euler({10, 35, -20}), up);
+    GameObject* child = tw.world().CreateObject("child", &parent->transform());
+    child->transform().SetLocalPose({0.5f, 0, -1}, Quaternion::Euler({-40, 5, 70}), down);
+    auto* box = child->AddComponent<BoxCollider>();
+    box->SetSize({1, 2, 3});
+    auto* sphere = child->AddComponent<SphereCollider>();
+    sphere->SetRadius(0.75f);
+    const Vector3 l = child->transform().lossyScale();
+    const Vector3 a{std::fabs(l.x), std::fabs(l.y), std::fabs(l.z)};
+    const Vector3 s = Vector3::Scale(a, box->size());
+    EXPECT_EQ(box->WorldGeometry().halfExtents, (Vector3{s.x * 0.5f, s.y * 0.5f, s.z * 0.5f}));
+    EXPECT_EQ(sphere->WorldGeometry().radius, 0.75f * std::max({a.x, a.y, a.z}));
+  }
 }
 
 }  // namespace
