@@ -13,8 +13,15 @@ namespace rs {
 template <class T>
 class MonoSingleton : public Component {
  public:
-  MonoSingleton() { live_.fetch_add(1, std::memory_order_relaxed); }
-  ~MonoSingleton() override { live_.fetch_sub(1, std::memory_order_relaxed); }
+  MonoSingleton() {
+    live_.fetch_add(1, std::memory_order_relaxed);
+    newest_.store(this, std::memory_order_relaxed);
+  }
+  ~MonoSingleton() override {
+    MonoSingleton* self = this;
+    newest_.compare_exchange_strong(self, nullptr, std::memory_order_relaxed);
+    live_.fetch_sub(1, std::memory_order_relaxed);
+  }
 
   /// The first active T in the scene, or nullptr when there is none.
   static T* Instance() {
@@ -26,7 +33,14 @@ class MonoSingleton : public Component {
       const SceneGraph& graph = SceneGraph::Current();
       const uint64_t findable = SceneGraph::findableCount();
       if (&graph == missingIn_ && findable == missingAt_) return nullptr;
-      instance_ = graph.FindObjectOfType<T>();
+      // While one T exists, the search would find just that one if the graph reaches
+      // it: checking its own way up costs its depth, not the scene's thousands of
+      // objects (the weapon tiers) that a walk would pass first.
+      T* found = nullptr;
+      if (live_.load(std::memory_order_relaxed) == 1)
+        if (MonoSingleton* only = newest_.load(std::memory_order_relaxed); only && graph.Reaches(*static_cast<T*>(only)))
+          found = static_cast<T*>(only);
+      instance_ = found ? found : graph.FindObjectOfType<T>();
       missingIn_ = instance_ ? nullptr : &graph;
       missingAt_ = findable;
     }
@@ -44,6 +58,8 @@ class MonoSingleton : public Component {
   static inline uint64_t missingAt_ = 0;
   // Constructed and not yet destroyed; atomic, as a type may be made off the main thread.
   static inline std::atomic<int> live_{0};
+  // The T made last, while it lives: when it is the only one, it is the one to find.
+  static inline std::atomic<MonoSingleton*> newest_{nullptr};
 };
 
 }  // namespace rs

@@ -6,6 +6,7 @@
 //
 // Systems above the scene graph (input, tweens, physics) are reached by the code of
 // their own module through system<T>(): the world that owns them registers them.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,21 @@ class SceneGraph {
     for (GameObject* r : roots_)
       if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
     return nullptr;
+  }
+  /// Whether FindObjectOfType<T> walks to `c`, T being its type: it is its object's first
+  /// live T, and that object and every one above it are active, up to a root of this graph.
+  template <class T>
+  bool Reaches(const T& c) const {
+    const GameObject* go = static_cast<const Component&>(c).owner_;
+    if (!go || &go->world() != this) return false;
+    if (go->GetComponent<T>() != &c) return false;
+    for (;;) {
+      if (!go->activeInHierarchy()) return false;
+      const Transform* up = go->transform().parent();
+      if (!up) break;
+      go = &up->gameObject();
+    }
+    return std::find(roots_.begin(), roots_.end(), go) != roots_.end();
   }
   /// Changes whenever a lookup by type may find something it did not find before: a
   /// component added, an object switched on, a graph made (any graph, any thread).

@@ -264,6 +264,21 @@ TEST_F(SceneGraph, InstanceLookupFollowsTheManagersThatExist) {
   EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
+// The lone manager is found the way the walk would find it: deep under a root, and
+// the older one again once the newer is gone.
+TEST_F(SceneGraph, ALoneManagerIsFoundAsTheWalkWouldFindIt) {
+  GameObject* top = w.CreateObject("top");
+  GameObject* deep = w.CreateObject("deep", &w.CreateObject("mid", &top->transform())->transform());
+  auto* lone = deep->AddComponent<Manager>();
+  EXPECT_EQ(Manager::Instance(), lone);
+  w.DestroyImmediate(top);
+
+  auto* older = tw.Spawn<Manager>("older");
+  w.DestroyImmediate(&tw.Spawn<Manager>("newer")->gameObject());
+  EXPECT_EQ(Manager::liveCount(), 1);
+  EXPECT_EQ(Manager::Instance(), older);
+}
+
 TEST_F(SceneGraph, SurvivorsKeepTheFirstInstanceAcrossSceneLoads) {
   Survivor::instance = nullptr;
   auto* first = tw.Spawn<Survivor>("ads");
