@@ -460,9 +460,8 @@ void BulletPhysics::Unplace(ColliderEntry& e) {
   w.treeLayer = -1;
 }
 
-void BulletPhysics::CollectCandidates(const btVector3& min, const btVector3& max, uint32_t layers) {
-  candidates_.clear();
-  const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+template <class Opens, class Leaf>
+bool BulletPhysics::WalkTrees(uint32_t layers, Opens opens, Leaf leaf) {
   for (layers &= treeLayers_; layers; layers &= layers - 1) {
     const btDbvt& tree = trees_[std::countr_zero(layers)];
     treeStack_.clear();
@@ -470,17 +469,27 @@ void BulletPhysics::CollectCandidates(const btVector3& min, const btVector3& max
     while (!treeStack_.empty()) {
       const btDbvtNode* n = treeStack_.back();
       treeStack_.pop_back();
-      if (!Intersect(n->volume, box)) continue;
+      if (!opens(n->volume)) continue;
       if (n->isinternal()) {
         treeStack_.push_back(n->childs[0]);
         treeStack_.push_back(n->childs[1]);
-      } else {
-        const int slot = SlotOf(n);
-        const ColliderEntry& e = *colliders_[slot];
-        if (Overlap(min, max, e.aabbMin, e.aabbMax)) candidates_.push_back(slot);
+      } else if (leaf(*colliders_[SlotOf(n)])) {
+        return true;
       }
     }
   }
+  return false;
+}
+
+void BulletPhysics::CollectCandidates(const btVector3& min, const btVector3& max, uint32_t layers) {
+  candidates_.clear();
+  const btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+  WalkTrees(
+      layers, [&](const btDbvtVolume& v) { return Intersect(v, box); },
+      [&](const ColliderEntry& e) {
+        if (Overlap(min, max, e.aabbMin, e.aabbMax)) candidates_.push_back(e.slot);
+        return false;
+      });
 }
 
 bool BulletPhysics::Touching(const btCollisionObject& a, const btCollisionObject& b) {
@@ -861,32 +870,21 @@ bool BulletPhysics::Raycast(Vector3 origin, Vector3 direction, float maxDistance
   int best = -1;
   uint64_t bestId = 0;
   ShapeRayHit nearest;
-  for (uint32_t layers = mask & treeLayers_; layers; layers &= layers - 1) {
-    const btDbvt& tree = trees_[std::countr_zero(layers)];
-    treeStack_.clear();
-    treeStack_.push_back(tree.m_root);
-    while (!treeStack_.empty()) {
-      const btDbvtNode* n = treeStack_.back();
-      treeStack_.pop_back();
-      const float reach = best < 0 ? length : nearest.distance;
-      if (!enters(n->volume, reach)) continue;
-      if (n->isinternal()) {
-        treeStack_.push_back(n->childs[0]);
-        treeStack_.push_back(n->childs[1]);
-        continue;
-      }
-      const ColliderEntry& e = *colliders_[SlotOf(n)];
-      if (!e.collider || !((mask >> e.owner->layer()) & 1u)) continue;
-      ShapeRayHit h;
-      if (!ShapeRaycast::Cast(e.geometry, origin, dir, reach, h)) continue;
-      // Ties go to the older collider.
-      if (best < 0 || h.distance < nearest.distance || (h.distance == nearest.distance && e.id < bestId)) {
-        best = e.slot;
-        bestId = e.id;
-        nearest = h;
-      }
-    }
-  }
+  auto reach = [&] { return best < 0 ? length : nearest.distance; };
+  WalkTrees(
+      mask, [&](const btDbvtVolume& v) { return enters(v, reach()); },
+      [&](const ColliderEntry& e) {
+        if (!e.collider || !((mask >> e.owner->layer()) & 1u)) return false;
+        ShapeRayHit h;
+        if (!ShapeRaycast::Cast(e.geometry, origin, dir, reach(), h)) return false;
+        // Ties go to the older collider.
+        if (best < 0 || h.distance < nearest.distance || (h.distance == nearest.distance && e.id < bestId)) {
+          best = e.slot;
+          bestId = e.id;
+          nearest = h;
+        }
+        return false;
+      });
   if (best < 0) return false;
   hit.collider = colliders_[best]->collider;
   hit.distance = nearest.distance;
@@ -901,24 +899,11 @@ bool BulletPhysics::AnyNear(Vector3 min, Vector3 max, uint32_t mask) {
   SyncColliders(false);  // as the exact query would, so the step sees the same order of changes
   const btVector3 low = ToBullet(min), high = ToBullet(max);
   const btDbvtVolume box = btDbvtVolume::FromMM(low, high);
-  for (uint32_t layers = mask & treeLayers_; layers; layers &= layers - 1) {
-    const btDbvt& tree = trees_[std::countr_zero(layers)];
-    treeStack_.clear();
-    treeStack_.push_back(tree.m_root);
-    while (!treeStack_.empty()) {
-      const btDbvtNode* n = treeStack_.back();
-      treeStack_.pop_back();
-      if (!Intersect(n->volume, box)) continue;
-      if (n->isinternal()) {
-        treeStack_.push_back(n->childs[0]);
-        treeStack_.push_back(n->childs[1]);
-        continue;
-      }
-      const ColliderEntry& e = *colliders_[SlotOf(n)];
-      if (e.collider && ((mask >> e.owner->layer()) & 1u) && Overlap(low, high, e.aabbMin, e.aabbMax)) return true;
-    }
-  }
-  return false;
+  return WalkTrees(
+      mask, [&](const btDbvtVolume& v) { return Intersect(v, box); },
+      [&](const ColliderEntry& e) {
+        return e.collider && ((mask >> e.owner->layer()) & 1u) && Overlap(low, high, e.aabbMin, e.aabbMax);
+      });
 }
 
 void BulletPhysics::OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion orientation, uint32_t mask,

@@ -131,6 +131,11 @@ class BulletPhysics final : public PhysicsSystem {
   void Place(ColliderEntry& e);
   void Unplace(ColliderEntry& e);
   void CollectCandidates(const btVector3& min, const btVector3& max, uint32_t layers);
+  // Walks the trees of `layers` depth first: `opens(volume)` says whether a node's box is
+  // looked into, `leaf(entry)` sees each leaf's collider and returns true to stop the walk.
+  // True when a leaf stopped it.
+  template <class Opens, class Leaf>
+  bool WalkTrees(uint32_t layers, Opens opens, Leaf leaf);
   bool Touching(const btCollisionObject& a, const btCollisionObject& b);
 
   // Bodies.
