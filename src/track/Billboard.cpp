@@ -29,10 +29,7 @@ void Billboard::CatchUp() {
 
 void Billboard::OnDisable() {
   // Switched off, it keeps the turn it last had on screen.
-  if (isDeferred() && !gameObject().isBeingDestroyed()) {
-    CancelDeferred();
-    CatchUp();
-  }
+  if (!gameObject().isBeingDestroyed()) CatchUpNow();
 }
 
 void Billboard::OnDestroy() { CancelDeferred(); }

@@ -118,10 +118,7 @@ const StickmanPose& Animator::Pose() {
   return pose_;
 }
 
-void Animator::UpdatePose() {
-  if (!posePending_) return;
-  posePending_ = false;
-  CancelDeferred();
+void Animator::CatchUp() {
   const StickmanPose& pose = Pose();  // worked out even without bones: a fade may start from it
   if (const StickmanRig::Bones* bones = FindBones()) Apply(*bones, pose);
 }
@@ -164,7 +161,6 @@ void Animator::Step(float seconds) {
     poseWeight_ = fadeLength_ > 0 ? 1.0f - fadeLeft_ / fadeLength_ : 1.0f;
   }
   poseReady_ = false;
-  posePending_ = true;
   havePose_ = true;
   DeferToDraw(gameObject().world());
 }

@@ -59,9 +59,9 @@ class Animator : public Component, public DrawDeferred {
   void Step(float seconds);
   /// Writes the pose of the last step to the bones now, if it has not reached them
   /// yet: for code about to read the bones.
-  void UpdatePose();
+  void UpdatePose() { CatchUpNow(); }
   /// The pose of the last step has not reached the bones yet.
-  bool isPosePending() const { return posePending_; }
+  bool isPosePending() const { return isDeferred(); }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -73,7 +73,7 @@ class Animator : public Component, public DrawDeferred {
   const StickmanRig::Bones* FindBones();
   void Apply(const StickmanRig::Bones& bones, const StickmanPose& pose);
   const StickmanPose& Pose();
-  void CatchUp() override { UpdatePose(); }
+  void CatchUp() override;
 
   const StickmanClip* clip_ = nullptr;
   const StickmanClip* lastLoop_ = nullptr;
@@ -87,8 +87,7 @@ class Animator : public Component, public DrawDeferred {
   float poseTime_ = 0.0f;
   float poseWeight_ = 0.0f;
   bool poseBlends_ = false;
-  bool poseReady_ = false;    // pose_ is the pose of the last step
-  bool posePending_ = false;  // the bones do not have it yet
+  bool poseReady_ = false;  // pose_ is the pose of the last step (the bones have it once it is no longer deferred)
   StickmanPose pose_;
   bool havePose_ = false;
   bool fadeInFromBones_ = false;

@@ -38,9 +38,7 @@ void DrawDeferred::PrepareForDraw(SceneGraph& world) {
       ++i;
       continue;
     }
-    DrawDeferred* piece = q[i].piece;
-    piece->CancelDeferred();  // the last piece moves into slot i, which is looked at next
-    piece->CatchUp();
+    q[i].piece->CatchUpNow();  // the last piece moves into slot i, which is looked at next
   }
 }
 

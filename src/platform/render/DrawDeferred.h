@@ -44,6 +44,12 @@ class DrawDeferred {
   void DeferToDraw(SceneGraph& world);
   /// Takes this piece off the queue without bringing it up to date.
   void CancelDeferred();
+  /// Does the waiting work now, if any waits (for code about to read what it writes).
+  void CatchUpNow() {
+    if (!isDeferred()) return;
+    CancelDeferred();
+    CatchUp();
+  }
   /// Does the work that waited; called once per queueing, off the queue already.
   virtual void CatchUp() = 0;
 
