@@ -23,17 +23,21 @@ CanvasGroup::State CanvasGroup::Apply(State parents) const {
   return s;
 }
 
+bool CanvasGroup::Fold(State& s) const {
+  if (!IsAlive() || !enabled()) return true;
+  s.alpha *= Mathf::Clamp01(alpha);
+  s.interactable = s.interactable && interactable;
+  s.blocksRaycasts = s.blocksRaycasts && blocksRaycasts;
+  return !ignoreParentGroups;
+}
+
 CanvasGroup::State CanvasGroup::Resolve(const GameObject& object) {
   // Nearest first; a group that ignores its parents ends the walk.
   State s;
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
       const CanvasGroup* g = GameObject::As<CanvasGroup>(c.get());
-      if (!g || !g->IsAlive() || !g->enabled()) continue;
-      s.alpha *= Mathf::Clamp01(g->alpha);
-      s.interactable = s.interactable && g->interactable;
-      s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-      if (g->ignoreParentGroups) return s;
+      if (g && !g->Fold(s)) return s;
     }
   }
   return s;

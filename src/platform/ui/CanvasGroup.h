@@ -33,6 +33,9 @@ class CanvasGroup final : public Component {
   static State Resolve(const GameObject& object);
   /// Applies this group to the state of its parents.
   State Apply(State parents) const;
+  /// Adds this group (if alive and enabled) to `s`, the groups below it added up,
+  /// nearest first; false when the groups above it no longer count.
+  bool Fold(State& s) const;
 
   CanvasGroup() { ++census_; }
   ~CanvasGroup() override { ++census_; }

@@ -40,13 +40,10 @@ bool Selectable::GroupsInteractable() const {
         }
   }
   if (groupCount_ < 0) return CanvasGroup::Resolve(gameObject()).interactable;
-  for (int i = 0; i < groupCount_; ++i) {
-    const CanvasGroup* g = groups_[i];
-    if (!g->IsAlive() || !g->enabled()) continue;
-    if (!g->interactable) return false;
-    if (g->ignoreParentGroups) return true;
-  }
-  return true;
+  CanvasGroup::State s;
+  for (int i = 0; i < groupCount_; ++i)
+    if (!groups_[i]->Fold(s)) break;
+  return s.interactable;
 }
 
 void Selectable::Awake() {
