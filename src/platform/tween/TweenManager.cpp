@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <new>
 
 #include "platform/scene/Random.h"
 #include "platform/tween/TweenSlot.h"
@@ -64,30 +63,19 @@ TweenManager::Slot& TweenManager::Allocate(bool topLevel) {
 void TweenManager::Release(Slot& s) {
   for (Entry& e : s.entries)
     if (e.child != kNone) Release(At(e.child));
-  // Back to a fresh slot, keeping the vectors' storage for the next tween. Built anew
-  // in place: assigning a whole fresh slot moved every callback twice.
-  const uint32_t index = s.index;
-  const uint32_t generation = s.generation;
-  std::vector<Entry> entries = std::move(s.entries);
-  std::vector<Vector4> keys = std::move(s.keys);
-  AnimationCurve curve = std::move(s.curve);
-  std::string strId = std::move(s.strId);
-  {
-    // The callbacks and references go once the slot is fresh again.
-    Slot old(std::move(s));
-    s.~Slot();
-    new (&s) Slot();
-    s.index = index;
-    s.generation = generation;
-  }
-  entries.clear();
-  keys.clear();
-  curve.Clear();
-  strId.clear();
-  s.entries = std::move(entries);
-  s.keys = std::move(keys);
-  s.curve = std::move(curve);
-  s.strId = std::move(strId);
+  // Back to a fresh slot, keeping the vectors' storage for the next tween.
+  Slot fresh;
+  fresh.index = s.index;
+  fresh.generation = s.generation;
+  s.entries.clear();
+  s.keys.clear();
+  s.curve.Clear();
+  s.strId.clear();
+  fresh.entries.swap(s.entries);
+  fresh.keys.swap(s.keys);
+  fresh.curve = std::move(s.curve);
+  fresh.strId.swap(s.strId);
+  s = std::move(fresh);  // drops the callbacks and the references
   free_.push_back(s.index);
 }
 
